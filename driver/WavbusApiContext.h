@@ -1,0 +1,60 @@
+#pragma once
+// One open handle on the driver's control device and the single request
+// primitive on it. The base of every object that talks to the driver.
+#include <cstdint>
+
+#include "driver/WavbusRecords.h"
+#include "driver/WavbusStatus.h"
+#include "driver/WnCriticalSection.h"
+#include "driver/WnHandle.h"
+
+class DeviceIo;
+
+// The name every connection of this program opens; also the device
+// interface class whose arrival reconnects the client.
+inline constexpr const wchar_t* kWavbusDriverName = L"{92D905AA-53E4-45e2-A45F-8A7929CC1C90}";
+inline constexpr std::size_t kWavbusDevicePathChars = 300;
+
+class WavbusApiContext {
+ public:
+  WavbusApiContext() = default;
+  WavbusApiContext(const WavbusApiContext&) = delete;
+  WavbusApiContext& operator=(const WavbusApiContext&) = delete;
+  virtual ~WavbusApiContext();
+
+  // Opens "\\.\<name>" and checks the interface version. REJECTED when
+  // already open (the open connection is kept); every failure leaves the
+  // context closed.
+  WavbusStatus Open(const wchar_t* name);
+
+  // Closes the handle and the completion event; harmless when closed.
+  void Close();
+
+  bool IsOpen() const { return handle_ != nullptr; }
+
+  // One control request, waited for without a time limit. The byte count,
+  // when asked for, is stored also on failure; a count above the output
+  // room is never passed on and fails with INVALID_LENGTH.
+  WavbusStatus Ioctl(std::uint32_t code, const void* in, std::uint32_t inSize, void* out, std::uint32_t outSize,
+                     std::uint32_t* bytesReturned = nullptr);
+
+  WavbusStatus GetDriverInfo(WAVBUS_DRIVER_INFO* info);
+
+ protected:
+  // A request whose reply is one whole record: a reply shorter than the
+  // record fails with LENGTH_MISMATCH instead of being read as if whole.
+  WavbusStatus IoctlRecord(std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
+                           std::uint32_t outSize);
+
+  WnCriticalSection& Lock() { return lock_; }
+
+ private:
+  WnCriticalSection lock_;
+  HANDLE handle_ = nullptr;
+  WnEvent completion_;
+  DeviceIo* io_ = nullptr;  // the seam this connection was opened through
+};
+
+// Formats "\\.\<name>" into room for kWavbusDevicePathChars characters,
+// cutting longer names.
+void FormatWavbusDevicePath(const wchar_t* name, wchar_t (&path)[kWavbusDevicePathChars]);

@@ -1,0 +1,37 @@
+#include "driver/WnPostWindowMessageThread.h"
+
+WnPostWindowMessageThread::WnPostWindowMessageThread() { stop_.Create(false, false, nullptr); }
+
+// The stop event is closed before the thread handle, as the members' order
+// of destruction would not do by itself.
+WnPostWindowMessageThread::~WnPostWindowMessageThread() {
+  stop_.Close();
+  thread_.Close();
+}
+
+void WnPostWindowMessageThread::Stop() {
+  if (thread_.Get() == nullptr) return;
+  SetEvent(stop_.Get());
+  thread_.Wait(INFINITE);
+}
+
+// Several signals between two posts give one post (the watched event is
+// auto-reset), so the window drains everything that is queued each time.
+std::uint32_t WnPostWindowMessageThread::Run() {
+  const HANDLE handles[2] = {stop_.Get(), watched_};
+  for (;;) {
+    DWORD result = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+    if (result == WAIT_OBJECT_0) return 0;
+    if (result == WAIT_OBJECT_0 + 1) {
+      PostMessageW(window_, message_, 0, 0);
+      continue;
+    }
+    if (result == WAIT_FAILED) {
+      // Both handles stay valid for the thread's whole life; a failed wait
+      // is transient. Yield so that a persistent failure cannot spin a core.
+      Sleep(1);
+      continue;
+    }
+    return 0;
+  }
+}

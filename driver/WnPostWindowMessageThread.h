@@ -1,0 +1,40 @@
+#pragma once
+// The notify thread: waits on one handle and posts a message to a window
+// each time it is signalled, so that all driver work stays on the thread that
+// owns the window. It never calls the driver itself.
+#include "driver/WnThread.h"
+
+class WnPostWindowMessageThread : public WnThreadCallbackInterface {
+ public:
+  WnPostWindowMessageThread();  // creates the stop event
+  ~WnPostWindowMessageThread() override;
+
+  WnPostWindowMessageThread(const WnPostWindowMessageThread&) = delete;
+  WnPostWindowMessageThread& operator=(const WnPostWindowMessageThread&) = delete;
+
+  // Set before Start and left alone while the thread runs.
+  void SetTarget(HWND window, HANDLE watched, UINT message) {
+    window_ = window;
+    watched_ = watched;
+    message_ = message;
+  }
+
+  // Starts the thread on this object. 0, ERROR_ALREADY_EXISTS or the error.
+  DWORD Start() { return thread_.Start(this, 0, 0); }
+
+  // Sets the stop event and joins the thread; harmless when not started.
+  void Stop();
+
+  bool IsRunning() const { return thread_.Get() != nullptr; }
+  WnThread& Thread() { return thread_; }
+  HANDLE StopEvent() const { return stop_.Get(); }
+
+  std::uint32_t Run() override;
+
+ private:
+  WnThread thread_;
+  HWND window_ = nullptr;
+  HANDLE watched_ = nullptr;
+  WnEvent stop_;
+  UINT message_ = 0;
+};
