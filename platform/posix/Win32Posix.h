@@ -40,16 +40,20 @@ using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 constexpr DWORD INFINITE = 0xFFFFFFFFu;
 constexpr DWORD WAIT_OBJECT_0 = 0;
 constexpr DWORD WAIT_ABANDONED = 0x80;
+constexpr DWORD WAIT_ABANDONED_0 = 0x80;
 constexpr DWORD WAIT_TIMEOUT = 258;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
+constexpr DWORD STILL_ACTIVE = 259;
 
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+constexpr DWORD ERROR_NOT_OWNER = 288;
 constexpr DWORD ERROR_IO_PENDING = 997;
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 
@@ -101,6 +105,9 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCWSTR
 BOOL ReleaseMutex(HANDLE mutex);
 BOOL CloseHandle(HANDLE handle);
 
+// A mutex whose owner thread ended without releasing it is handed on with
+// WAIT_ABANDONED_0 + i. A set waited for all at once may not name one object
+// twice (ERROR_INVALID_PARAMETER).
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 
@@ -109,6 +116,7 @@ void DeleteCriticalSection(LPCRITICAL_SECTION section);
 void EnterCriticalSection(LPCRITICAL_SECTION section);
 void LeaveCriticalSection(LPCRITICAL_SECTION section);
 
+// initFlags must be 0: without ResumeThread there is no CREATE_SUSPENDED.
 std::uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned (*start)(void*), void* argument,
                               unsigned initFlags, unsigned* threadId);
 DWORD GetCurrentThreadId();
@@ -117,7 +125,9 @@ void Sleep(DWORD milliseconds);
 DWORD GetTickCount();
 
 // Windows as message queues only: enough for a worker thread to post to the
-// user-interface thread and for that thread to read what was posted.
+// user-interface thread and for that thread to read what was posted. As on
+// Windows, a window belongs to the thread that created it: only that thread
+// reads its messages or destroys it, and its end destroys it.
 HWND PosixCreateMessageWindow();
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);

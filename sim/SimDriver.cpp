@@ -1,0 +1,592 @@
+#include "sim/SimDriver.h"
+
+#include <cstring>
+#include <utility>
+
+#include "driver/WavbusIoctl.h"
+
+namespace {
+
+// The control device's path: "\\.\" and the interface GUID, which Windows
+// matches without regard to case.
+constexpr wchar_t kDevicePrefix[] = L"\\\\.\\";
+constexpr wchar_t kDeviceGuid[] = L"{92D905AA-53E4-45E2-A45F-8A7929CC1C90}";
+
+// Win32 values the stand-in does not define.
+constexpr DWORD kErrorTooManyOpenFiles = 4;
+constexpr DWORD kErrorOperationAborted = 995;
+// What an overlapped structure holds while its request is in flight.
+constexpr ULONG_PTR kStatusPending = 0x103;
+
+// Handle values are multiples of four in a range of their own, far from
+// null, INVALID_HANDLE_VALUE and the small numbers of real kernel handles,
+// so that one passed to the wrong API fails there instead of naming
+// something else.
+constexpr std::uintptr_t kHandleBase = 0x5A000000u;
+constexpr std::uint64_t kHandleSerials = 0x400000u;
+
+constexpr std::uint32_t kSizeVariable = 0xFFFFFFFFu;
+
+wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+
+bool IsDevicePath(const wchar_t* path) {
+  if (path == nullptr) return false;
+  const wchar_t* p = path;
+  for (const wchar_t* q = kDevicePrefix; *q != L'\0'; ++q, ++p) {
+    if (*p != *q) return false;
+  }
+  for (const wchar_t* q = kDeviceGuid; *q != L'\0'; ++q, ++p) {
+    if (AsciiUpper(*p) != *q) return false;
+  }
+  return *p == L'\0';
+}
+
+std::uintptr_t HandleValue(HANDLE handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+
+bool BuffersUsable(const void* in, std::uint32_t inSize, const void* out, std::uint32_t outSize) {
+  return (in != nullptr || inSize == 0) && (out != nullptr || outSize == 0);
+}
+
+}  // namespace
+
+struct SimDriver::Request {
+  SimHandle& handle;
+  const std::uint8_t* in;
+  std::uint32_t inSize;
+  std::uint8_t* out;
+  std::uint32_t outSize;
+  std::uint32_t bytes;
+};
+
+// One control code: the exact sizes it takes (or kSizeVariable when the
+// handler checks them) and the handler that does the work.
+struct SimDriver::Entry {
+  std::uint32_t code;
+  std::uint32_t inSize;
+  std::uint32_t outSize;
+  Handler handler;
+};
+
+const SimDriver::Entry* SimDriver::FindEntry(std::uint32_t code) {
+  static constexpr Entry kEntries[] = {
+      {IOCTL_WAVBUS_GET_DRIVER_INFO, 0, sizeof(WAVBUS_DRIVER_INFO), &SimDriver::GetDriverInfo},
+      {IOCTL_WAVBUS_POST_REQUEST_MESSAGE, kSizeVariable, 0, &SimDriver::PostRequestMessage},
+      {IOCTL_WAVBUS_READ_REPLY_MESSAGE, 0, sizeof(WAVBUS_MESSAGE), &SimDriver::ReadReplyMessage},
+      {IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, 0, sizeof(WAVBUS_MESSAGE), &SimDriver::ReadNotifyMessage},
+      {IOCTL_WAVBUS_SET_EVENT_HANDLES, sizeof(WAVBUS_EVENT_HANDLES), 0, &SimDriver::SetEventHandles},
+      {IOCTL_WAVBUS_SET_CLIENT_MODE, sizeof(std::uint32_t), 0, &SimDriver::SetClientMode},
+      {IOCTL_WAVBUS_BIND_DEVICE, sizeof(WAVBUS_DEVICE_ID), 0, &SimDriver::BindDevice},
+  };
+  for (const Entry& entry : kEntries) {
+    if (entry.code == code) return &entry;
+  }
+  return nullptr;
+}
+
+SimDriver::SimDriver() : completionThread_([this] { RunCompletions(); }) {}
+
+// Requests still pended are completed as aborted, so no caller waits for
+// good; callers must not be inside WaitResult any more when the driver goes.
+SimDriver::~SimDriver() {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    stopping_ = true;
+    CancelPended(0, kErrorOperationAborted);
+  }
+  changed_.notify_all();
+  completionThread_.join();
+}
+
+HANDLE SimDriver::Open(const wchar_t* path) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (!state_.loaded || !IsDevicePath(path)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  SimHandle* slot = nullptr;
+  for (SimHandle& handle : state_.handles) {
+    if (!handle.open) {
+      slot = &handle;
+      break;
+    }
+  }
+  if (slot == nullptr) {
+    SetLastError(kErrorTooManyOpenFiles);
+    return INVALID_HANDLE_VALUE;
+  }
+
+  std::uintptr_t value = 0;
+  do {
+    value = kHandleBase + static_cast<std::uintptr_t>(state_.handlesOpened++ % kHandleSerials) * 4;
+  } while (state_.FindHandle(value) != nullptr);
+
+  // A reused slot keeps its queues' storage; only the first use of a slot
+  // allocates.
+  slot->open = true;
+  slot->value = value;
+  slot->removed = false;
+  slot->clientMode = 0;
+  slot->replyEvent = 0;
+  slot->notifyEvent = 0;
+  slot->bound = false;
+  slot->boundDevice = {};
+  slot->replies.Clear();
+  slot->notifications.Clear();
+  slot->replySignals = 0;
+  slot->notifySignals = 0;
+  if (slot->replies.Reserve()) ++state_.stats.allocations;
+  if (slot->notifications.Reserve()) ++state_.stats.allocations;
+  return reinterpret_cast<HANDLE>(value);
+}
+
+BOOL SimDriver::Control(HANDLE handle, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize,
+                        DWORD* bytesReturned, OVERLAPPED* overlapped) {
+  std::unique_lock<std::mutex> lock(lock_);
+  ++state_.stats.controls;
+  SimHandle* target = state_.FindHandle(HandleValue(handle));
+  if (target == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (!BuffersUsable(in, inSize, out, outSize)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // As the system does when an overlapped request starts.
+  if (overlapped != nullptr && overlapped->hEvent != nullptr) ResetEvent(overlapped->hEvent);
+
+  SimCompletion completion = CompletionFor(code);
+  if (completion.pended && overlapped != nullptr) {
+    SimScheduledWork* work = Schedule(SimScheduledWork::Kind::kCompleteControl, target->value, completion.delayMs);
+    // With no room left to keep it, the request completes at once instead.
+    if (work != nullptr) {
+      if (work->input.capacity() < inSize) ++state_.stats.allocations;
+      work->input.resize(inSize);
+      if (inSize != 0) std::memcpy(work->input.data(), in, inSize);
+      work->code = code;
+      work->inputSize = inSize;
+      work->output = out;
+      work->outputSize = outSize;
+      work->overlapped = overlapped;
+      overlapped->Internal = kStatusPending;
+      overlapped->InternalHigh = 0;
+      ++state_.stats.pended;
+      lock.unlock();
+      changed_.notify_all();
+      SetLastError(ERROR_IO_PENDING);
+      return FALSE;
+    }
+  }
+
+  std::uint32_t bytes = 0;
+  WavbusStatus status = Execute(*target, code, in, inSize, out, outSize, &bytes);
+  if (bytesReturned != nullptr) *bytesReturned = bytes;
+  if (status != WAVBUS_STATUS_SUCCESS) {
+    // A request that fails at once leaves the overlapped structure and its
+    // event alone, as the system does for a failure that was not pended.
+    SetLastError(status);
+    return FALSE;
+  }
+  if (overlapped != nullptr) {
+    overlapped->Internal = 0;
+    overlapped->InternalHigh = bytes;
+    if (overlapped->hEvent != nullptr) SetEvent(overlapped->hEvent);
+  }
+  return TRUE;
+}
+
+// The status of a completed request is kept in Internal as the caller's
+// last error will show it (the system keeps the kernel status there and
+// maps it; the driver's own codes pass through that mapping unchanged).
+BOOL SimDriver::WaitResult(HANDLE, OVERLAPPED* overlapped, DWORD* bytesTransferred) {
+  if (overlapped == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::unique_lock<std::mutex> lock(lock_);
+  auto inFlight = [this, overlapped] {
+    for (const SimScheduledWork& work : state_.scheduled) {
+      if (work.kind == SimScheduledWork::Kind::kCompleteControl && work.overlapped == overlapped) return true;
+    }
+    return false;
+  };
+  if (inFlight()) {
+    HANDLE event = overlapped->hEvent;
+    if (event != nullptr) {
+      lock.unlock();
+      WaitForSingleObject(event, INFINITE);
+      lock.lock();
+    }
+    changed_.wait(lock, [&inFlight] { return !inFlight(); });
+  }
+  if (overlapped->Internal == kStatusPending) {
+    // Never issued through this driver: nothing will ever complete it.
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (bytesTransferred != nullptr) *bytesTransferred = static_cast<DWORD>(overlapped->InternalHigh);
+  DWORD status = static_cast<DWORD>(overlapped->Internal);
+  if (status != 0) {
+    SetLastError(status);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void SimDriver::Close(HANDLE handle) {
+  std::lock_guard<std::mutex> lock(lock_);
+  SimHandle* target = state_.FindHandle(HandleValue(handle));
+  if (target == nullptr) return;
+  CancelPended(target->value, kErrorOperationAborted);
+  target->open = false;
+  target->replies.Clear();
+  target->notifications.Clear();
+}
+
+WavbusStatus SimDriver::Dispatch(HANDLE handle, std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
+                                 std::uint32_t outSize, std::uint32_t* bytesReturned) {
+  std::lock_guard<std::mutex> lock(lock_);
+  ++state_.stats.controls;
+  std::uint32_t bytes = 0;
+  WavbusStatus status = ERROR_INVALID_HANDLE;
+  if (SimHandle* target = state_.FindHandle(HandleValue(handle))) {
+    status = BuffersUsable(in, inSize, out, outSize) ? Execute(*target, code, in, inSize, out, outSize, &bytes)
+                                                     : ERROR_INVALID_PARAMETER;
+  }
+  if (bytesReturned != nullptr) *bytesReturned = bytes;
+  return status;
+}
+
+// The work of one request on an open connection: the faults first, then the
+// code's exact sizes, then its handler. The output is written only by a
+// handler that succeeds; an injected byte count is reported as it is, but
+// nothing is ever written past the caller's buffer.
+WavbusStatus SimDriver::Execute(SimHandle& handle, std::uint32_t code, const void* in, std::uint32_t inSize,
+                                void* out, std::uint32_t outSize, std::uint32_t* bytes) {
+  *bytes = 0;
+  WavbusStatus status = WAVBUS_STATUS_SUCCESS;
+  std::uint32_t injected = 0;
+  if (handle.removed) {
+    status = WAVBUS_STATUS_DEVICE_REMOVED;
+  } else if (state_.faults.Take(SimFaultKind::kFailControl, code, &injected)) {
+    status = injected;
+  } else if (const Entry* entry = FindEntry(code); entry == nullptr) {
+    status = WAVBUS_STATUS_INVALID_IOCTL;
+  } else if (entry->inSize != kSizeVariable && inSize != entry->inSize) {
+    status = WAVBUS_STATUS_INVALID_INBUFFER_SIZE;
+  } else if (entry->outSize != kSizeVariable && outSize != entry->outSize) {
+    status = WAVBUS_STATUS_INVALID_OUTBUFFER_SIZE;
+  } else {
+    Request request{handle, static_cast<const std::uint8_t*>(in), inSize, static_cast<std::uint8_t*>(out), outSize,
+                    0};
+    status = (this->*(entry->handler))(request);
+    if (status == WAVBUS_STATUS_SUCCESS) *bytes = request.bytes;
+  }
+  if (state_.faults.Take(SimFaultKind::kByteCount, code, &injected)) *bytes = injected;
+  return status;
+}
+
+WavbusStatus SimDriver::GetDriverInfo(Request& request) {
+  std::memcpy(request.out, &state_.driverInfo, sizeof(state_.driverInfo));
+  request.bytes = sizeof(state_.driverInfo);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+// A request message is carried out when it is posted; only its reply may be
+// late, withheld or preceded by a stale one. The stale reply repeats the
+// right one with the previous sequence number and the result FAILED, so a
+// client that takes it shows the fault.
+WavbusStatus SimDriver::PostRequestMessage(Request& request) {
+  if (request.inSize < kWavbusMessageHeaderSize || request.inSize > sizeof(WAVBUS_MESSAGE)) {
+    return WAVBUS_STATUS_INVALID_INBUFFER_SIZE;
+  }
+  WAVBUS_MESSAGE message;
+  std::memset(&message, 0, sizeof(message));
+  std::memcpy(&message, request.in, request.inSize);
+  if (message.headerSize != kWavbusMessageHeaderSize) return WAVBUS_STATUS_INVALID_HD_SIZE;
+  if (message.payloadLength > kWavbusMessagePayloadSize) return WAVBUS_STATUS_INVALID_LENGTH;
+  if (request.inSize != kWavbusMessageHeaderSize + message.payloadLength) return WAVBUS_STATUS_INVALID_MSG_SIZE;
+  if (message.type != kWavbusMessageTypeRequest) return WAVBUS_STATUS_INVALID_MSG_TYPE;
+  ++state_.stats.requestMessages;
+
+  WAVBUS_MESSAGE reply;
+  reply.Init(kWavbusMessageTypeReply, kWavbusReplyCode);
+  reply.sequence = message.sequence;
+  if (requestHandler_) {
+    requestHandler_(message, reply);
+  } else {
+    reply.result = WAVBUS_STATUS_NOT_SUPPORTED;
+  }
+
+  SimHandle& handle = request.handle;
+  std::uint32_t staleHow = 0;
+  std::uint32_t delayMs = 0;
+  bool withheld = state_.faults.Take(SimFaultKind::kWithholdReply, message.code);
+  bool stale = state_.faults.Take(SimFaultKind::kStaleReply, message.code, &staleHow);
+  bool delayed = state_.faults.Take(SimFaultKind::kDelayReply, message.code, &delayMs);
+  bool rightNow = !withheld && !delayed;
+  if (stale) {
+    WAVBUS_MESSAGE old = reply;
+    old.sequence = message.sequence - 1 != 0 ? message.sequence - 1 : 0xFFFFFFFFu;
+    old.result = WAVBUS_STATUS_FAILED;
+    bool signalOld = staleHow == static_cast<std::uint32_t>(SimStaleReply::kSeparate) || !rightNow;
+    QueueMessage(handle, handle.replies, old, signalOld);
+  }
+  if (withheld) {
+    ++state_.stats.repliesWithheld;
+  } else if (delayed) {
+    if (SimScheduledWork* work = Schedule(SimScheduledWork::Kind::kQueueReply, handle.value, delayMs)) {
+      work->message = reply;
+      changed_.notify_all();
+    } else {
+      QueueMessage(handle, handle.replies, reply, true);  // no room to keep it: answered at once
+    }
+  } else {
+    QueueMessage(handle, handle.replies, reply, true);
+  }
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+WavbusStatus SimDriver::ReadReplyMessage(Request& request) {
+  WAVBUS_MESSAGE message;
+  if (!request.handle.replies.Pop(&message)) return WAVBUS_STATUS_NO_MORE_ITEMS;
+  std::memcpy(request.out, &message, sizeof(message));
+  request.bytes = sizeof(message);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+WavbusStatus SimDriver::ReadNotifyMessage(Request& request) {
+  WAVBUS_MESSAGE message;
+  if (!request.handle.notifications.Pop(&message)) return WAVBUS_STATUS_NO_MORE_ITEMS;
+  std::memcpy(request.out, &message, sizeof(message));
+  request.bytes = sizeof(message);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+// Only the low four bytes of each slot name the event; a zero number means
+// the client wants that event left alone.
+WavbusStatus SimDriver::SetEventHandles(Request& request) {
+  WAVBUS_EVENT_HANDLES record;
+  std::memcpy(&record, request.in, sizeof(record));
+  request.handle.replyEvent = record.replyEvent;
+  request.handle.notifyEvent = record.notifyEvent;
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+WavbusStatus SimDriver::SetClientMode(Request& request) {
+  std::uint32_t mode = 0;
+  std::memcpy(&mode, request.in, sizeof(mode));
+  if (mode != kWavbusClientModeControl && mode != kWavbusClientModeObserver &&
+      mode != kWavbusClientModeMixerObserver) {
+    return WAVBUS_STATUS_INVALID_PARAMETER;
+  }
+  request.handle.clientMode = mode;
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+WavbusStatus SimDriver::BindDevice(Request& request) {
+  std::memcpy(&request.handle.boundDevice, request.in, sizeof(WAVBUS_DEVICE_ID));
+  request.handle.bound = true;
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+void SimDriver::Load() {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.loaded = true;
+}
+
+// The connections open now lose their driver for good: whatever they had
+// queued or pended is gone, and a later Load does not revive them.
+void SimDriver::Unload() {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.loaded = false;
+  CancelPended(0, WAVBUS_STATUS_DEVICE_REMOVED);
+  for (SimHandle& handle : state_.handles) {
+    if (!handle.open) continue;
+    handle.removed = true;
+    handle.replies.Clear();
+    handle.notifications.Clear();
+  }
+}
+
+void SimDriver::SetDriverInfo(const WAVBUS_DRIVER_INFO& info) {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.driverInfo = info;
+}
+
+void SimDriver::SetRequestHandler(SimRequestHandler handler) {
+  std::lock_guard<std::mutex> lock(lock_);
+  requestHandler_ = std::move(handler);
+}
+
+bool SimDriver::SetCompletion(std::uint32_t code, SimCompletion completion) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (code == kSimAnyCode) {
+    state_.defaultCompletion = completion;
+    return true;
+  }
+  SimCompletionRule* free = nullptr;
+  for (SimCompletionRule& rule : state_.completions) {
+    if (rule.code == code) {
+      rule.completion = completion;
+      return true;
+    }
+    if (rule.code == 0 && free == nullptr) free = &rule;
+  }
+  if (free == nullptr) return false;
+  *free = SimCompletionRule{code, completion};
+  return true;
+}
+
+SimCompletion SimDriver::CompletionFor(std::uint32_t code) const {
+  for (const SimCompletionRule& rule : state_.completions) {
+    if (rule.code == code) return rule.completion;
+  }
+  return state_.defaultCompletion;
+}
+
+bool SimDriver::FailControl(std::uint32_t code, WavbusStatus status, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kFailControl, code, status, times);
+}
+
+bool SimDriver::SetByteCount(std::uint32_t code, std::uint32_t bytes, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kByteCount, code, bytes, times);
+}
+
+bool SimDriver::DelayReply(std::uint32_t messageCode, std::uint32_t delayMs, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kDelayReply, messageCode, delayMs, times);
+}
+
+bool SimDriver::WithholdReply(std::uint32_t messageCode, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kWithholdReply, messageCode, 0, times);
+}
+
+bool SimDriver::StaleReplyFirst(std::uint32_t messageCode, SimStaleReply how, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kStaleReply, messageCode, static_cast<std::uint32_t>(how), times);
+}
+
+void SimDriver::ClearFaults() {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.faults.Clear();
+}
+
+bool SimDriver::QueueReply(HANDLE handle, const WAVBUS_MESSAGE& message, bool signal) {
+  std::lock_guard<std::mutex> lock(lock_);
+  SimHandle* target = state_.FindHandle(HandleValue(handle));
+  if (target == nullptr) return false;
+  QueueMessage(*target, target->replies, message, signal);
+  return true;
+}
+
+bool SimDriver::QueueNotification(HANDLE handle, const WAVBUS_MESSAGE& message, bool signal) {
+  std::lock_guard<std::mutex> lock(lock_);
+  SimHandle* target = state_.FindHandle(HandleValue(handle));
+  if (target == nullptr) return false;
+  QueueMessage(*target, target->notifications, message, signal);
+  return true;
+}
+
+void SimDriver::QueueMessage(SimHandle& handle, SimMessageQueue& queue, const WAVBUS_MESSAGE& message,
+                             bool signal) {
+  queue.Push(message);
+  if (!signal) return;
+  if (&queue == &handle.replies) {
+    Signal(handle.replyEvent, &handle.replySignals);
+  } else {
+    Signal(handle.notifyEvent, &handle.notifySignals);
+  }
+}
+
+// The client handed its event over as a number; the driver signals whatever
+// that number names now. A number that names no event is counted, not fatal.
+void SimDriver::Signal(std::uint32_t event, std::uint64_t* count) {
+  if (event == 0) return;
+  if (SetEvent(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(event)))) {
+    ++*count;
+  } else {
+    ++state_.stats.signalFailures;
+  }
+}
+
+SimScheduledWork* SimDriver::Schedule(SimScheduledWork::Kind kind, std::uintptr_t handle, std::uint32_t delayMs) {
+  for (SimScheduledWork& work : state_.scheduled) {
+    if (work.kind != SimScheduledWork::Kind::kNone) continue;
+    work.kind = kind;
+    work.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+    work.order = ++state_.scheduledCount;
+    work.handle = handle;
+    return &work;
+  }
+  return nullptr;
+}
+
+// Completes a pended request: with `forced` when it is cancelled, otherwise
+// by doing its work now. The result goes into the overlapped structure
+// before its event is signalled, as the system does.
+void SimDriver::CompleteControl(SimScheduledWork& work, WavbusStatus forced) {
+  std::uint32_t bytes = 0;
+  WavbusStatus status = forced;
+  SimHandle* handle = state_.FindHandle(work.handle);
+  if (forced == WAVBUS_STATUS_SUCCESS) {
+    status = handle != nullptr ? Execute(*handle, work.code, work.input.data(), work.inputSize, work.output,
+                                         work.outputSize, &bytes)
+                               : kErrorOperationAborted;
+  }
+  OVERLAPPED* overlapped = work.overlapped;
+  overlapped->InternalHigh = bytes;
+  overlapped->Internal = status;
+  work.kind = SimScheduledWork::Kind::kNone;
+  work.overlapped = nullptr;
+  work.output = nullptr;
+  if (overlapped->hEvent != nullptr) SetEvent(overlapped->hEvent);
+}
+
+// Completes (handle 0: every) pended request of a connection with `status`
+// and drops the late replies meant for it.
+void SimDriver::CancelPended(std::uintptr_t handle, WavbusStatus status) {
+  for (SimScheduledWork& work : state_.scheduled) {
+    if (work.kind == SimScheduledWork::Kind::kNone || (handle != 0 && work.handle != handle)) continue;
+    if (work.kind == SimScheduledWork::Kind::kCompleteControl) {
+      CompleteControl(work, status);
+    } else {
+      work.kind = SimScheduledWork::Kind::kNone;
+    }
+  }
+  changed_.notify_all();
+}
+
+// The completion thread: does each piece of scheduled work when it is due,
+// earliest first, and wakes whoever waits for a pended request.
+void SimDriver::RunCompletions() {
+  std::unique_lock<std::mutex> lock(lock_);
+  while (!stopping_) {
+    SimScheduledWork* next = nullptr;
+    for (SimScheduledWork& work : state_.scheduled) {
+      if (work.kind == SimScheduledWork::Kind::kNone) continue;
+      if (next == nullptr || work.due < next->due || (work.due == next->due && work.order < next->order)) {
+        next = &work;
+      }
+    }
+    if (next == nullptr) {
+      changed_.wait(lock);
+      continue;
+    }
+    if (next->due > std::chrono::steady_clock::now()) {
+      changed_.wait_until(lock, next->due);
+      continue;
+    }
+    if (next->kind == SimScheduledWork::Kind::kCompleteControl) {
+      CompleteControl(*next, WAVBUS_STATUS_SUCCESS);
+    } else {
+      SimHandle* handle = state_.FindHandle(next->handle);
+      if (handle != nullptr && !handle->removed) QueueMessage(*handle, handle->replies, next->message, true);
+      next->kind = SimScheduledWork::Kind::kNone;
+    }
+    changed_.notify_all();
+  }
+}

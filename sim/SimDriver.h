@@ -1,0 +1,112 @@
+#pragma once
+// The simulated driver: the driver's side of the control protocol, in
+// process, behind the same seam as the real control device. It validates
+// every request as a careful driver would, answers with the protocol's
+// statuses, and lets tests make any request fail, pend, answer late or
+// never, or come back malformed.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "driver/WavbusMessage.h"
+#include "driver/WavbusStatus.h"
+#include "platform/DeviceIo.h"
+#include "sim/SimDriverState.h"
+
+// Answers one request message. `reply` comes prepared as the reply (type 2,
+// code 2001, the request's sequence, result 0, no payload). Runs under the
+// driver's lock: it must not call back into the driver.
+using SimRequestHandler = std::function<void(const WAVBUS_MESSAGE& request, WAVBUS_MESSAGE& reply)>;
+
+class SimDriver final : public DeviceIo {
+ public:
+  SimDriver();
+  ~SimDriver() override;
+  SimDriver(const SimDriver&) = delete;
+  SimDriver& operator=(const SimDriver&) = delete;
+
+  // DeviceIo
+  HANDLE Open(const wchar_t* path) override;
+  BOOL Control(HANDLE handle, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* bytesReturned,
+               OVERLAPPED* overlapped) override;
+  BOOL WaitResult(HANDLE handle, OVERLAPPED* overlapped, DWORD* bytesTransferred) override;
+  void Close(HANDLE handle) override;
+
+  // The work of one control request without the seam: no overlapped, no
+  // pending, the status returned instead of set as the last error.
+  WavbusStatus Dispatch(HANDLE handle, std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
+                        std::uint32_t outSize, std::uint32_t* bytesReturned);
+
+  // Presence of the control device. Loaded from construction. Unloading
+  // completes pended requests and fails every later request on the handles
+  // open now with DEVICE_REMOVED (also after a new Load); new opens fail
+  // with ERROR_FILE_NOT_FOUND until Load.
+  void Load();
+  void Unload();
+
+  void SetDriverInfo(const WAVBUS_DRIVER_INFO& info);
+
+  // Request messages are answered by this handler; null restores the
+  // default, which refuses every request with NOT_SUPPORTED.
+  void SetRequestHandler(SimRequestHandler handler);
+
+  // Completion of control requests with this code, or of every code without
+  // a rule of its own (kSimAnyCode).
+  // False when the rule table is full.
+  bool SetCompletion(std::uint32_t code, SimCompletion completion);
+
+  // Faults, each for a code (or kSimAnyCode) and a number of requests (or
+  // kSimAlways). False when the rule table is full.
+  bool FailControl(std::uint32_t code, WavbusStatus status, std::uint32_t times = 1);
+  bool SetByteCount(std::uint32_t code, std::uint32_t bytes, std::uint32_t times = 1);  // reported, never written past the buffer
+  bool DelayReply(std::uint32_t messageCode, std::uint32_t delayMs, std::uint32_t times = 1);
+  bool WithholdReply(std::uint32_t messageCode, std::uint32_t times = 1);
+  bool StaleReplyFirst(std::uint32_t messageCode, SimStaleReply how, std::uint32_t times = 1);
+  void ClearFaults();
+
+  // Queue any message as it stands (also malformed ones) on a connection and
+  // signal that queue's event unless told not to. False for an unknown handle.
+  bool QueueReply(HANDLE handle, const WAVBUS_MESSAGE& message, bool signal = true);
+  bool QueueNotification(HANDLE handle, const WAVBUS_MESSAGE& message, bool signal = true);
+
+  // Runs `read` with the whole state under the driver's lock. It must not
+  // call back into the driver.
+  template <typename Read>
+  auto Inspect(Read&& read) const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return read(static_cast<const SimDriverState&>(state_));
+  }
+
+ private:
+  struct Request;
+  using Handler = WavbusStatus (SimDriver::*)(Request&);
+  struct Entry;
+  static const Entry* FindEntry(std::uint32_t code);
+
+  WavbusStatus Execute(SimHandle& handle, std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
+                       std::uint32_t outSize, std::uint32_t* bytes);
+  WavbusStatus GetDriverInfo(Request& request);
+  WavbusStatus PostRequestMessage(Request& request);
+  WavbusStatus ReadReplyMessage(Request& request);
+  WavbusStatus ReadNotifyMessage(Request& request);
+  WavbusStatus SetEventHandles(Request& request);
+  WavbusStatus SetClientMode(Request& request);
+  WavbusStatus BindDevice(Request& request);
+
+  SimCompletion CompletionFor(std::uint32_t code) const;
+  SimScheduledWork* Schedule(SimScheduledWork::Kind kind, std::uintptr_t handle, std::uint32_t delayMs);
+  void QueueMessage(SimHandle& handle, SimMessageQueue& queue, const WAVBUS_MESSAGE& message, bool signal);
+  void Signal(std::uint32_t event, std::uint64_t* count);
+  void CompleteControl(SimScheduledWork& work, WavbusStatus forced);
+  void CancelPended(std::uintptr_t handle, WavbusStatus status);
+  void RunCompletions();
+
+  mutable std::mutex lock_;
+  std::condition_variable changed_;  // new work scheduled, or a pended request completed
+  SimDriverState state_;
+  SimRequestHandler requestHandler_;
+  bool stopping_ = false;
+  std::thread completionThread_;
+};
