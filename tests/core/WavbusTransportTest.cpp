@@ -1,0 +1,277 @@
+// The transport and the message channel against the simulated driver.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/WavbusClient.h"
+#include "driver/WavbusIoctl.h"
+#include "support/SimFixture.h"
+
+namespace {
+
+class Transport : public SimFixture {
+ protected:
+  // Answers every request with 2001 and result = the request's first word,
+  // so a test sees which reply it got.
+  void EchoRequests() {
+    sim_.SetRequestHandler([](const WAVBUS_MESSAGE& request, WAVBUS_MESSAGE& reply) {
+      std::uint32_t word = 0;
+      std::uint32_t length = sizeof(word);
+      request.GetPayload(&word, &length);
+      reply.result = word;
+    });
+  }
+
+  WavbusStatus Echo(std::uint32_t word, DWORD timeoutMs = 2000) {
+    WAVBUS_MESSAGE request;
+    request.Init(kWavbusMessageTypeRequest, kWavbusRequestSetSampleRate);
+    request.SetPayload(&word, sizeof(word));
+    reply_.Init(kWavbusMessageTypeNone, 0);
+    return client_.Transact(&request, &reply_, timeoutMs);
+  }
+
+  WavbusCplClient client_;
+  WAVBUS_MESSAGE reply_{};
+};
+
+}  // namespace
+
+TEST_F(Transport, OpenChecksTheInterfaceMajorOnly) {
+  struct Case {
+    std::uint32_t major, minor;
+    WavbusStatus expected;
+  } const cases[] = {
+      {2, 4, WAVBUS_STATUS_SUCCESS},
+      {2, 7, WAVBUS_STATUS_SUCCESS},
+      {3, 0, WAVBUS_STATUS_VERSION_MISMATCH},
+      {1, 9, WAVBUS_STATUS_VERSION_MISMATCH},
+  };
+  for (const Case& c : cases) {
+    sim_.SetDriverInfo({c.major, c.minor, 3, 12, 5, 0});
+    WavbusApiContext context;
+    EXPECT_EQ(context.Open(kWavbusDriverName), c.expected) << c.major << "." << c.minor;
+    EXPECT_EQ(context.IsOpen(), c.expected == WAVBUS_STATUS_SUCCESS);
+    // A refused connection is closed again at the driver too.
+    bool anyOpen = OnlyConnection([](const SimHandle* handle) { return handle != nullptr; });
+    EXPECT_EQ(anyOpen, c.expected == WAVBUS_STATUS_SUCCESS);
+  }
+}
+
+TEST_F(Transport, OpenFailuresLeaveTheContextClosed) {
+  WavbusApiContext context;
+  sim_.Unload();
+  EXPECT_EQ(context.Open(kWavbusDriverName), static_cast<WavbusStatus>(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(context.IsOpen());
+  EXPECT_EQ(context.Open(L"{00000000-0000-0000-0000-000000000000}"), static_cast<WavbusStatus>(ERROR_FILE_NOT_FOUND));
+
+  sim_.Load();
+  sim_.FailControl(IOCTL_WAVBUS_GET_DRIVER_INFO, WAVBUS_STATUS_NO_RESOURCES);
+  EXPECT_EQ(context.Open(kWavbusDriverName), WAVBUS_STATUS_NO_RESOURCES);
+  EXPECT_FALSE(context.IsOpen());
+
+  // A driver-info reply shorter than its record is not taken as whole.
+  sim_.SetByteCount(IOCTL_WAVBUS_GET_DRIVER_INFO, 4);
+  EXPECT_EQ(context.Open(kWavbusDriverName), WAVBUS_STATUS_LENGTH_MISMATCH);
+  EXPECT_FALSE(context.IsOpen());
+
+  EXPECT_EQ(context.Ioctl(IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, nullptr, 0), WAVBUS_STATUS_NOT_OPENED);
+}
+
+TEST_F(Transport, OpeningTwiceIsRejectedAndKeepsTheFirstConnection) {
+  WavbusApiContext context;
+  ASSERT_EQ(context.Open(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(context.Open(kWavbusDriverName), WAVBUS_STATUS_REJECTED);
+  WAVBUS_DRIVER_INFO info{};
+  EXPECT_EQ(context.GetDriverInfo(&info), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(info.driverMinor, 12u);
+  context.Close();
+  context.Close();
+  EXPECT_FALSE(context.IsOpen());
+}
+
+TEST_F(Transport, IoctlCompletesAtOnceOrPendingAlike) {
+  for (bool pended : {false, true}) {
+    sim_.SetCompletion(kSimAnyCode, SimCompletion{pended, pended ? 20u : 0u});
+    WavbusApiContext context;
+    ASSERT_EQ(context.Open(kWavbusDriverName), WAVBUS_STATUS_SUCCESS) << pended;
+    WAVBUS_DRIVER_INFO info{};
+    std::uint32_t bytes = 0;
+    EXPECT_EQ(context.Ioctl(IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info), &bytes), 0u);
+    EXPECT_EQ(bytes, sizeof(info));
+    EXPECT_EQ(info.driverSubVersion, 5u);
+
+    sim_.FailControl(IOCTL_WAVBUS_GET_DRIVER_INFO, WAVBUS_STATUS_DEVICE_REMOVED);
+    EXPECT_EQ(context.GetDriverInfo(&info), WAVBUS_STATUS_DEVICE_REMOVED) << pended;
+    EXPECT_EQ(context.Ioctl(0x80880000u, nullptr, 0, nullptr, 0), WAVBUS_STATUS_INVALID_IOCTL);
+  }
+  std::uint64_t pendedCount = sim_.Inspect([](const SimDriverState& state) { return state.stats.pended; });
+  EXPECT_GT(pendedCount, 0u);
+}
+
+TEST_F(Transport, AByteCountAboveTheBufferIsNeverPassedOn) {
+  WavbusApiContext context;
+  ASSERT_EQ(context.Open(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  sim_.SetByteCount(IOCTL_WAVBUS_GET_DRIVER_INFO, 4096);
+  WAVBUS_DRIVER_INFO info{};
+  std::uint32_t bytes = 0;
+  EXPECT_EQ(context.Ioctl(IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info), &bytes),
+            WAVBUS_STATUS_INVALID_LENGTH);
+  EXPECT_EQ(bytes, sizeof(info));
+}
+
+TEST_F(Transport, TransactMatchesTheReplyBySequence) {
+  EchoRequests();
+  ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(Echo(48000), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(reply_.type, kWavbusMessageTypeReply);
+  EXPECT_EQ(reply_.code, kWavbusReplyCode);
+  EXPECT_EQ(reply_.result, 48000u);
+  EXPECT_EQ(reply_.sequence, 1u);
+  EXPECT_EQ(client_.Sequence(), 1u);
+
+  // 0 is never a sequence number.
+  client_.SetSequenceForTest(0xFFFFFFFFu);
+  EXPECT_EQ(Echo(7), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(reply_.sequence, 1u);
+  EXPECT_EQ(reply_.result, 7u);
+}
+
+TEST_F(Transport, StaleRepliesAreDroppedWhetherQueuedTogetherOrApart) {
+  EchoRequests();
+  ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  for (SimStaleReply how : {SimStaleReply::kSameSignal, SimStaleReply::kSeparate}) {
+    sim_.StaleReplyFirst(kWavbusRequestSetSampleRate, how);
+    const std::uint32_t before = client_.Sequence();
+    EXPECT_EQ(Echo(96000), WAVBUS_STATUS_SUCCESS) << static_cast<int>(how);
+    EXPECT_EQ(reply_.sequence, before + 1);
+    EXPECT_EQ(reply_.result, 96000u);
+  }
+}
+
+TEST_F(Transport, ANeverAnsweredRequestTimesOutAndItsLateReplyIsDroppedLater) {
+  EchoRequests();
+  ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  sim_.WithholdReply(kWavbusRequestSetSampleRate);
+  EXPECT_EQ(Echo(1, 50), WAVBUS_STATUS_TIMEOUT);
+
+  sim_.DelayReply(kWavbusRequestSetSampleRate, 150);
+  EXPECT_EQ(Echo(2, 30), WAVBUS_STATUS_TIMEOUT);
+  Sleep(200);  // the late reply to request 2 is now queued
+  EXPECT_EQ(Echo(3), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(reply_.result, 3u);
+
+  // A queue holding only a stale reply makes the exchange wait, then time out.
+  sim_.WithholdReply(kWavbusRequestSetSampleRate);
+  HANDLE handle = OnlyConnection([](const SimHandle* h) { return reinterpret_cast<HANDLE>(h->value); });
+  WAVBUS_MESSAGE stale;
+  stale.Init(kWavbusMessageTypeReply, kWavbusReplyCode);
+  stale.sequence = client_.Sequence();
+  stale.result = 99;
+  WAVBUS_MESSAGE request;
+  request.Init(kWavbusMessageTypeRequest, kWavbusRequestSetSampleRate);
+  reply_.Init(kWavbusMessageTypeNone, 0);
+  ASSERT_TRUE(sim_.QueueReply(handle, stale));
+  EXPECT_EQ(client_.Transact(&request, &reply_, 50), WAVBUS_STATUS_TIMEOUT);
+}
+
+TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {
+  ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  HANDLE handle = OnlyConnection([](const SimHandle* h) { return reinterpret_cast<HANDLE>(h->value); });
+
+  // The default driver refuses every request with a 2001 reply.
+  EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_NOT_SUPPORTED);
+
+  sim_.SetRequestHandler([](const WAVBUS_MESSAGE&, WAVBUS_MESSAGE& reply) { reply.code = 2002; });
+  EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_UNEXPECTED_MSG_CODE);
+
+  sim_.SetRequestHandler([](const WAVBUS_MESSAGE&, WAVBUS_MESSAGE& reply) {
+    reply.result = WAVBUS_STATUS_INVALID_SAMPLE_RATE;
+  });
+  EXPECT_EQ(client_.SetSampleRate(12345, 2000), WAVBUS_STATUS_INVALID_SAMPLE_RATE);
+
+  // A notification in the reply queue is dropped; a reply whose length field
+  // claims more than the payload area fails the exchange.
+  sim_.SetRequestHandler([](const WAVBUS_MESSAGE&, WAVBUS_MESSAGE& reply) { reply.payloadLength = 600; });
+  WAVBUS_MESSAGE noise;
+  noise.Init(kWavbusMessageTypeNotification, kWavbusNotifySampleRateChanged);
+  ASSERT_TRUE(sim_.QueueReply(handle, noise, false));
+  EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_INVALID_MSG_SIZE);
+
+  // A post that fails is returned as it is; nothing is waited for.
+  sim_.FailControl(IOCTL_WAVBUS_POST_REQUEST_MESSAGE, WAVBUS_STATUS_NO_MEMORY);
+  EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_NO_MEMORY);
+
+  WavbusCplClient closed;
+  EXPECT_EQ(closed.SetSampleRate(48000, 2000), WAVBUS_STATUS_NOT_OPENED);
+}
+
+TEST_F(Transport, ReadNotificationSkipsWhatIsNotANotification) {
+  ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  HANDLE handle = OnlyConnection([](const SimHandle* h) { return reinterpret_cast<HANDLE>(h->value); });
+
+  WAVBUS_MESSAGE message;
+  message.Init(kWavbusMessageTypeReply, kWavbusReplyCode);
+  ASSERT_TRUE(sim_.QueueNotification(handle, message));
+  message.Init(kWavbusMessageTypeNotification, kWavbusNotifyDeviceChanged);
+  message.payloadLength = 4000;  // malformed
+  ASSERT_TRUE(sim_.QueueNotification(handle, message));
+  message.Init(kWavbusMessageTypeNotification, kWavbusNotifyDeviceListChanged);
+  ASSERT_TRUE(sim_.QueueNotification(handle, message));
+
+  WAVBUS_MESSAGE read;
+  EXPECT_EQ(client_.ReadNotification(&read), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(read.code, kWavbusNotifyDeviceListChanged);
+  EXPECT_EQ(client_.ReadNotification(&read), WAVBUS_STATUS_NO_MORE_ITEMS);
+}
+
+TEST_F(Transport, ConnectModesAndEvents) {
+  ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  struct Seen {
+    std::uint32_t mode, reply, notify;
+  };
+  Seen seen = OnlyConnection([](const SimHandle* h) { return Seen{h->clientMode, h->replyEvent, h->notifyEvent}; });
+  EXPECT_EQ(seen.mode, kWavbusClientModeControl);
+  EXPECT_EQ(seen.reply, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(client_.ReplyEvent())));
+  EXPECT_EQ(seen.notify, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(client_.NotifyEvent())));
+  EXPECT_NE(seen.reply, 0u);
+
+  // Connecting an open client sends nothing.
+  std::uint64_t before = Controls();
+  EXPECT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(Controls(), before);
+
+  client_.Disconnect();
+  EXPECT_FALSE(client_.IsOpen());
+  EXPECT_EQ(client_.ReplyEvent(), nullptr);
+
+  for (std::uint32_t mode : {kWavbusClientModeObserver, kWavbusClientModeMixerObserver}) {
+    WavbusDriver observer;
+    ASSERT_EQ(mode == kWavbusClientModeObserver ? observer.ConnectObserver(kWavbusDriverName)
+                                                : observer.ConnectMixerObserver(kWavbusDriverName),
+              WAVBUS_STATUS_SUCCESS);
+    seen = OnlyConnection([](const SimHandle* h) { return Seen{h->clientMode, h->replyEvent, h->notifyEvent}; });
+    EXPECT_EQ(seen.mode, mode);
+    EXPECT_EQ(seen.reply, 0u);
+    EXPECT_EQ(seen.notify, 0u);
+  }
+
+  // A refused mode leaves the connection closed.
+  sim_.FailControl(IOCTL_WAVBUS_SET_CLIENT_MODE, WAVBUS_STATUS_NOT_ALLOWED);
+  EXPECT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_NOT_ALLOWED);
+  EXPECT_FALSE(client_.IsOpen());
+  EXPECT_EQ(client_.NotifyEvent(), nullptr);
+}
+
+TEST_F(Transport, NamesArePathsCutToTheirFields) {
+  wchar_t path[kWavbusDevicePathChars];
+  FormatWavbusDevicePath(kWavbusDriverName, path);
+  EXPECT_EQ(std::wstring(path), std::wstring(L"\\\\.\\") + kWavbusDriverName);
+  std::wstring longName(400, L'x');
+  FormatWavbusDevicePath(longName.c_str(), path);
+  EXPECT_EQ(std::wstring(path).size(), kWavbusDevicePathChars - 1);
+
+  std::wstring name120(120, L'n');
+  WavbusDriver driver;
+  driver.ConnectObserver(name120.c_str());  // fails: no such device
+  EXPECT_EQ(std::wstring(driver.DriverName()), name120.substr(0, 99));
+}
