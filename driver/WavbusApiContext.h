@@ -43,8 +43,7 @@ class WavbusApiContext {
  protected:
   // A request whose reply is one whole record: a reply shorter than the
   // record fails with LENGTH_MISMATCH instead of being read as if whole.
-  WavbusStatus IoctlRecord(std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
-                           std::uint32_t outSize);
+  WavbusStatus IoctlRecord(std::uint32_t code, const void* in, std::uint32_t inSize, void* out, std::uint32_t outSize);
 
   WnCriticalSection& Lock() { return lock_; }
 

@@ -66,8 +66,7 @@ WavbusStatus WavbusClient::ReadNotification(WAVBUS_MESSAGE* message) {
   return WAVBUS_STATUS_NO_MORE_ITEMS;
 }
 
-WavbusStatus WavbusClient::SendSetting(std::uint32_t code, const void* payload, std::uint32_t length,
-                                       DWORD timeoutMs) {
+WavbusStatus WavbusClient::SendSetting(std::uint32_t code, const void* payload, std::uint32_t length, DWORD timeoutMs) {
   WAVBUS_MESSAGE request;
   request.Init(kWavbusMessageTypeRequest, code);
   WavbusStatus status = request.SetPayload(payload, length);

@@ -23,6 +23,20 @@ WavbusStatus WavbusDevice::OpenDevice(const wchar_t* name, const WAVBUS_DEVICE_I
   return status;
 }
 
+WavbusStatus WavbusDevice::Refresh(const WAVBUS_DEVICE_INFO& record) {
+  const bool sameId = record.deviceIdLow == info_.deviceIdLow && record.deviceIdHigh == info_.deviceIdHigh;
+  info_ = record;
+  if (sameId && IsOpen()) return WAVBUS_STATUS_SUCCESS;
+  if (IsOpen()) {
+    WAVBUS_DEVICE_ID id{record.deviceIdLow, record.deviceIdHigh};
+    if (Ioctl(IOCTL_WAVBUS_BIND_DEVICE, &id, sizeof(id), nullptr, 0) == WAVBUS_STATUS_SUCCESS) {
+      return WAVBUS_STATUS_SUCCESS;
+    }
+    Close();
+  }
+  return OpenDevice(driverName_, record);
+}
+
 WavbusStatus WavbusDevice::Batch(std::uint32_t code, void* items, std::uint32_t itemSize, std::uint32_t count) {
   std::uint32_t size = itemSize * count;
   return IoctlRecord(code, items, size, items, size);

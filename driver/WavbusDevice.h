@@ -14,8 +14,14 @@ class WavbusDevice : public WavbusApiContext {
   WavbusStatus OpenDevice(const wchar_t* name, const WAVBUS_DEVICE_INFO& record);
   virtual WavbusStatus OnOpened() { return WAVBUS_STATUS_SUCCESS; }
 
+  // Takes a fresh record of the same physical device. When the driver gave
+  // it a new id (it was unplugged and came back between two enumerations)
+  // the connection is bound to the new id, and opened afresh if the old one
+  // no longer answers, so that it does not stay bound to a device that is
+  // gone. A failure leaves the connection closed.
+  WavbusStatus Refresh(const WAVBUS_DEVICE_INFO& record);
+
   const WAVBUS_DEVICE_INFO& Info() const { return info_; }
-  void SetInfo(const WAVBUS_DEVICE_INFO& info) { info_ = info; }
   std::uint32_t IdLow() const { return info_.deviceIdLow; }
   std::uint32_t IdHigh() const { return info_.deviceIdHigh; }
   const wchar_t* DriverName() const { return driverName_; }

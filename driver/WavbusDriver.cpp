@@ -125,8 +125,11 @@ WavbusStatus WavbusDriver::UpdateDeviceList(bool* changed) {
         if (old[k] && IsSameWavbusDevice(old[k]->Info(), record)) match = &old[k];
       }
       if (match != nullptr) {
-        (*match)->SetInfo(record);
-        devices_.push_back(std::move(*match));
+        // Kept with its connection; one that can't follow a new id is
+        // dropped and counts as gone.
+        if ((*match)->Refresh(record) == WAVBUS_STATUS_SUCCESS) {
+          devices_.push_back(std::move(*match));
+        }
         continue;
       }
       std::unique_ptr<WavbusDevice> device(CreateDevice());

@@ -16,13 +16,13 @@ inline constexpr std::uint32_t kWavbusMessageTypeNotification = 3;
 
 #pragma pack(push, 1)
 struct WAVBUS_MESSAGE {
-  std::uint32_t headerSize;     // 0: always 32
-  std::uint32_t payloadLength;  // 4: bytes used in the payload, 0..512
-  std::uint32_t type;           // 8: kWavbusMessageType...
-  std::uint32_t code;           // 12: request, reply or notification code
-  std::uint32_t sequence;       // 16: set on a request, echoed by its reply
-  std::uint32_t reserved[2];    // 20: 0
-  std::uint32_t result;         // 28: in a reply, the status of the operation
+  std::uint32_t headerSize;                         // 0: always 32
+  std::uint32_t payloadLength;                      // 4: bytes used in the payload, 0..512
+  std::uint32_t type;                               // 8: kWavbusMessageType...
+  std::uint32_t code;                               // 12: request, reply or notification code
+  std::uint32_t sequence;                           // 16: set on a request, echoed by its reply
+  std::uint32_t reserved[2];                        // 20: 0
+  std::uint32_t result;                             // 28: in a reply, the status of the operation
   std::uint8_t payload[kWavbusMessagePayloadSize];  // 32
 
   // Zeroes the whole message and sets the header for the given type and code.

@@ -8,15 +8,15 @@
 #include "driver/WavbusRecords.h"
 
 enum class NotificationReaction {
-  kIgnore,                       // unknown code, or a device notification without a valid id
-  kRefreshRateAndBufferPages,    // 3001, then the status bar
-  kRefreshRatePage,              // 3011, then the status bar
-  kDeviceListChanged,            // 3030
-  kRefreshDevicePage,            // 3040 (device), then the status bar
-  kUpdateStatusBarOnly,          // 3040 whose payload is not a device id
-  kRebuildMixers,                // 3050 (device)
-  kReloadMixerVolumes,           // 3051 (device)
-  kReloadMixerWeights,           // 3052 (device)
+  kIgnore,                     // unknown code, or a device notification without a valid id
+  kRefreshRateAndBufferPages,  // 3001, then the status bar
+  kRefreshRatePage,            // 3011, then the status bar
+  kDeviceListChanged,          // 3030
+  kRefreshDevicePage,          // 3040 (device), then the status bar
+  kUpdateStatusBarOnly,        // 3040 whose payload is not a device id
+  kRebuildMixers,              // 3050 (device)
+  kReloadMixerVolumes,         // 3051 (device)
+  kReloadMixerWeights,         // 3052 (device)
 };
 
 struct NotificationAction {

@@ -23,10 +23,10 @@ inline constexpr std::uint32_t kWavbusBuildFlagDebug = 0x1;
 // Input of SetEventHandles: each handle in the low 4 bytes of an 8-byte slot.
 // A zero slot tells the driver not to signal that event.
 struct WAVBUS_EVENT_HANDLES {
-  std::uint32_t replyEvent;        // 0
-  std::uint32_t replyEventHigh;    // 4: always 0
-  std::uint32_t notifyEvent;       // 8
-  std::uint32_t notifyEventHigh;   // 12: always 0
+  std::uint32_t replyEvent;       // 0
+  std::uint32_t replyEventHigh;   // 4: always 0
+  std::uint32_t notifyEvent;      // 8
+  std::uint32_t notifyEventHigh;  // 12: always 0
 };
 
 // Input of BindDevice, and the payload of notifications about one device.
@@ -39,33 +39,33 @@ inline constexpr std::size_t kWavbusSerialChars = 20;
 inline constexpr std::size_t kWavbusDeviceNameChars = 42;
 
 struct WAVBUS_DEVICE_INFO {
-  std::uint32_t deviceIdLow;                          // 0: with the next word, the driver's id of the device
-  std::uint32_t deviceIdHigh;                         // 4
-  std::uint16_t vendorId;                             // 8
-  std::uint16_t productId;                            // 10
-  char16_t serialNumber[kWavbusSerialChars];          // 12: zero-terminated within the field
-  char16_t deviceName[kWavbusDeviceNameChars];        // 52: zero-terminated within the field
-  std::uint32_t flags;                                // 136: kWavbusDeviceFlag...
+  std::uint32_t deviceIdLow;                    // 0: with the next word, the driver's id of the device
+  std::uint32_t deviceIdHigh;                   // 4
+  std::uint16_t vendorId;                       // 8
+  std::uint16_t productId;                      // 10
+  char16_t serialNumber[kWavbusSerialChars];    // 12: zero-terminated within the field
+  char16_t deviceName[kWavbusDeviceNameChars];  // 52: zero-terminated within the field
+  std::uint32_t flags;                          // 136: kWavbusDeviceFlag...
 };
-inline constexpr std::uint32_t kWavbusDeviceFlagHighSpeed = 0x1;        // on a USB high-speed port
-inline constexpr std::uint32_t kWavbusDeviceFlagEcho = 0x100;           // carries the echo effect
-inline constexpr std::uint32_t kWavbusDeviceFlagStreaming = 0x10000;    // selected for streaming
+inline constexpr std::uint32_t kWavbusDeviceFlagHighSpeed = 0x1;      // on a USB high-speed port
+inline constexpr std::uint32_t kWavbusDeviceFlagEcho = 0x100;         // carries the echo effect
+inline constexpr std::uint32_t kWavbusDeviceFlagStreaming = 0x10000;  // selected for streaming
 
 inline constexpr std::size_t kWavbusMaxDevices = 8;
 
 // Reply of EnumerateDevices.
 struct WAVBUS_DEVICE_LIST {
-  std::uint32_t count;                             // 0: devices that follow, at most 8
-  WAVBUS_DEVICE_INFO devices[kWavbusMaxDevices];   // 4
+  std::uint32_t count;                            // 0: devices that follow, at most 8
+  WAVBUS_DEVICE_INFO devices[kWavbusMaxDevices];  // 4
 };
 
 inline constexpr std::size_t kWavbusMaxSampleRates = 12;
 
 // Reply of GetSampleRates.
 struct WAVBUS_SAMPLE_RATES {
-  std::uint32_t currentRate;                       // 0: Hz
-  std::uint32_t count;                             // 4: supported rates that follow, at most 12
-  std::uint32_t rates[kWavbusMaxSampleRates];      // 8: Hz, in the driver's order
+  std::uint32_t currentRate;                   // 0: Hz
+  std::uint32_t count;                         // 4: supported rates that follow, at most 12
+  std::uint32_t rates[kWavbusMaxSampleRates];  // 8: Hz, in the driver's order
 };
 inline constexpr std::uint32_t kWavbusDsdRate64 = 2822400;
 inline constexpr std::uint32_t kWavbusDsdRate128 = 5644800;
@@ -83,10 +83,10 @@ struct WAVBUS_BUFFER_SIZES {
 
 // Reply of GetStreamingStatus.
 struct WAVBUS_STREAMING_STATUS {
-  std::uint32_t state;          // 0: 0 Undefined .. 6 not supported on USB 1.1
-  std::uint32_t mode;           // 4: kWavbusStreamingMode...
-  std::uint32_t sampleRate;     // 8: Hz
-  std::uint32_t reserved[6];    // 12: the driver's
+  std::uint32_t state;        // 0: 0 Undefined .. 6 not supported on USB 1.1
+  std::uint32_t mode;         // 4: kWavbusStreamingMode...
+  std::uint32_t sampleRate;   // 8: Hz
+  std::uint32_t reserved[6];  // 12: the driver's
 };
 inline constexpr std::uint32_t kWavbusStreamingModeSingle = 0;
 inline constexpr std::uint32_t kWavbusStreamingModeAll = 1;
@@ -111,19 +111,19 @@ struct WAVBUS_CHANNEL_ID {
 
 // Reply of GetAsioInChannels / GetAsioOutChannels.
 struct WAVBUS_CHANNEL_LIST {
-  std::uint32_t count;                              // 0: channels that follow, at most 96
-  WAVBUS_CHANNEL_ID channels[kWavbusMaxChannels];   // 4
+  std::uint32_t count;                             // 0: channels that follow, at most 96
+  WAVBUS_CHANNEL_ID channels[kWavbusMaxChannels];  // 4
 };
 
 inline constexpr std::size_t kWavbusChannelNameChars = 42;
 
 // Reply of GetChannelInfo.
 struct WAVBUS_CHANNEL_INFO {
-  std::uint8_t reserved0[8];                        // 0: the driver's
-  std::uint32_t deviceIdLow;                        // 8: device that carries the channel
-  std::uint32_t deviceIdHigh;                       // 12
-  std::uint8_t reserved1[8];                        // 16: the driver's
-  char16_t channelName[kWavbusChannelNameChars];    // 24: zero-terminated within the field
+  std::uint8_t reserved0[8];                      // 0: the driver's
+  std::uint32_t deviceIdLow;                      // 8: device that carries the channel
+  std::uint32_t deviceIdHigh;                     // 12
+  std::uint8_t reserved1[8];                      // 16: the driver's
+  char16_t channelName[kWavbusChannelNameChars];  // 24: zero-terminated within the field
 };
 
 // Mixer pin identifier: byte 0 connector type, byte 1 channel number from 0,
@@ -145,10 +145,10 @@ struct WAVBUS_LEVEL_ITEM {
 
 // One item of Get/SetMixerVolumes.
 struct WAVBUS_VOLUME_ITEM {
-  std::uint32_t pin;     // 0
-  std::uint8_t unused;   // 4
-  std::uint8_t flags;    // 5: kWavbusVolumeFlagMuted
-  std::int16_t volume;   // 6: hundredths of a dB, -6000 .. +600 on the sliders
+  std::uint32_t pin;    // 0
+  std::uint8_t unused;  // 4
+  std::uint8_t flags;   // 5: kWavbusVolumeFlagMuted
+  std::int16_t volume;  // 6: hundredths of a dB, -6000 .. +600 on the sliders
 };
 inline constexpr std::uint8_t kWavbusVolumeFlagMuted = 0x1;
 
@@ -170,13 +170,13 @@ struct WAVBUS_PLUGIN_ENTRY {
 
 // Input and output of Get/SetPluginParameters.
 struct WAVBUS_PLUGIN_PARAMS {
-  std::uint32_t parameter;                                // 0: kWavbusEcho...
-  std::uint32_t countOrValue;                             // 4: entries used, or the value of 0 and 1
-  WAVBUS_PLUGIN_ENTRY entries[kWavbusMaxPluginEntries];   // 8
+  std::uint32_t parameter;                               // 0: kWavbusEcho...
+  std::uint32_t countOrValue;                            // 4: entries used, or the value of 0 and 1
+  WAVBUS_PLUGIN_ENTRY entries[kWavbusMaxPluginEntries];  // 8
 };
-inline constexpr std::uint32_t kWavbusEchoChannels = 0;     // read only
-inline constexpr std::uint32_t kWavbusEchoMaxDelayMs = 1;   // read only
-inline constexpr std::uint32_t kWavbusEchoDelayMs = 2;      // per channel
+inline constexpr std::uint32_t kWavbusEchoChannels = 0;       // read only
+inline constexpr std::uint32_t kWavbusEchoMaxDelayMs = 1;     // read only
+inline constexpr std::uint32_t kWavbusEchoDelayMs = 2;        // per channel
 inline constexpr std::uint32_t kWavbusEchoAmplification = 3;  // per channel, thousandths 0..1000
 
 #pragma pack(pop)
@@ -214,7 +214,7 @@ struct WAVBUS_STREAMING_DEVICE_REQUEST {
 };
 #pragma pack(pop)
 
-#define WAVBUS_CHECK_RECORD(type, size) \
+#define WAVBUS_CHECK_RECORD(type, size)                 \
   static_assert(sizeof(type) == (size), #type " size"); \
   static_assert(alignof(type) == 1, #type " packing")
 WAVBUS_CHECK_RECORD(WAVBUS_DRIVER_INFO, 24);

@@ -50,6 +50,7 @@ bool BuffersUsable(const void* in, std::uint32_t inSize, const void* out, std::u
 }  // namespace
 
 struct SimDriver::Request {
+  std::uint32_t code;
   SimHandle& handle;
   const std::uint8_t* in;
   std::uint32_t inSize;
@@ -76,6 +77,29 @@ const SimDriver::Entry* SimDriver::FindEntry(std::uint32_t code) {
       {IOCTL_WAVBUS_SET_EVENT_HANDLES, sizeof(WAVBUS_EVENT_HANDLES), 0, &SimDriver::SetEventHandles},
       {IOCTL_WAVBUS_SET_CLIENT_MODE, sizeof(std::uint32_t), 0, &SimDriver::SetClientMode},
       {IOCTL_WAVBUS_BIND_DEVICE, sizeof(WAVBUS_DEVICE_ID), 0, &SimDriver::BindDevice},
+      {IOCTL_WAVBUS_ENUMERATE_DEVICES, 0, sizeof(WAVBUS_DEVICE_LIST), &SimDriver::EnumerateDevices},
+      {IOCTL_WAVBUS_GET_ASIO_IN_CHANNELS, 0, sizeof(WAVBUS_CHANNEL_LIST), &SimDriver::GetAsioInChannels},
+      {IOCTL_WAVBUS_GET_ASIO_OUT_CHANNELS, 0, sizeof(WAVBUS_CHANNEL_LIST), &SimDriver::GetAsioOutChannels},
+      {IOCTL_WAVBUS_GET_CHANNEL_INFO, sizeof(WAVBUS_CHANNEL_ID), sizeof(WAVBUS_CHANNEL_INFO),
+       &SimDriver::GetChannelInfo},
+      {IOCTL_WAVBUS_GET_SAMPLE_RATES, 0, sizeof(WAVBUS_SAMPLE_RATES), &SimDriver::GetSampleRates},
+      {IOCTL_WAVBUS_GET_BUFFER_SIZES, 0, sizeof(WAVBUS_BUFFER_SIZES), &SimDriver::GetBufferSizes},
+      {IOCTL_WAVBUS_GET_STREAMING_STATUS, 0, sizeof(WAVBUS_STREAMING_STATUS), &SimDriver::GetStreamingStatus},
+      {IOCTL_WAVBUS_GET_STATUS_COUNTERS, 0, sizeof(WAVBUS_STATUS_COUNTERS), &SimDriver::GetStatusCounters},
+      {IOCTL_WAVBUS_GET_STREAMING_POLICY, 0, sizeof(std::uint32_t), &SimDriver::GetStreamingPolicy},
+      {IOCTL_WAVBUS_GET_INPUT_LEVELS, kSizeVariable, kSizeVariable, &SimDriver::GetInputLevels},
+      {IOCTL_WAVBUS_GET_OUTPUT_LEVELS, kSizeVariable, kSizeVariable, &SimDriver::GetOutputLevels},
+      {IOCTL_WAVBUS_GET_MIXER_PINS, sizeof(std::uint32_t), kSizeVariable, &SimDriver::GetMixerPins},
+      {IOCTL_WAVBUS_GET_MIXER_VOLUMES, kSizeVariable, kSizeVariable, &SimDriver::GetMixerVolumes},
+      {IOCTL_WAVBUS_GET_MIXER_WEIGHTS, kSizeVariable, kSizeVariable, &SimDriver::GetMixerWeights},
+      {IOCTL_WAVBUS_SET_MIXER_VOLUMES, kSizeVariable, kSizeVariable, &SimDriver::SetMixerVolumes},
+      {IOCTL_WAVBUS_SET_MIXER_WEIGHTS, kSizeVariable, kSizeVariable, &SimDriver::SetMixerWeights},
+      {IOCTL_WAVBUS_SET_VOLUME_BYPASS, sizeof(std::uint8_t), 0, &SimDriver::SetVolumeBypass},
+      {IOCTL_WAVBUS_GET_VOLUME_BYPASS, 0, sizeof(std::uint8_t), &SimDriver::GetVolumeBypass},
+      {IOCTL_WAVBUS_SET_MUTE_BYPASS, sizeof(std::uint8_t), 0, &SimDriver::SetMuteBypass},
+      {IOCTL_WAVBUS_SET_PLUGIN_PARAMETERS, sizeof(WAVBUS_PLUGIN_PARAMS), 0, &SimDriver::SetPluginParameters},
+      {IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, sizeof(WAVBUS_PLUGIN_PARAMS), sizeof(WAVBUS_PLUGIN_PARAMS),
+       &SimDriver::GetPluginParameters},
   };
   for (const Entry& entry : kEntries) {
     if (entry.code == code) return &entry;
@@ -277,7 +301,7 @@ WavbusStatus SimDriver::Execute(SimHandle& handle, std::uint32_t code, const voi
   } else if (entry->outSize != kSizeVariable && outSize != entry->outSize) {
     status = WAVBUS_STATUS_INVALID_OUTBUFFER_SIZE;
   } else {
-    Request request{handle, static_cast<const std::uint8_t*>(in), inSize, static_cast<std::uint8_t*>(out), outSize,
+    Request request{code, handle, static_cast<const std::uint8_t*>(in), inSize, static_cast<std::uint8_t*>(out), outSize,
                     0};
     status = (this->*(entry->handler))(request);
     if (status == WAVBUS_STATUS_SUCCESS) *bytes = request.bytes;
@@ -315,7 +339,7 @@ WavbusStatus SimDriver::PostRequestMessage(Request& request) {
   if (requestHandler_) {
     requestHandler_(message, reply);
   } else {
-    reply.result = WAVBUS_STATUS_NOT_SUPPORTED;
+    AnswerRequest(message, reply);
   }
 
   SimHandle& handle = request.handle;
@@ -384,8 +408,13 @@ WavbusStatus SimDriver::SetClientMode(Request& request) {
   return WAVBUS_STATUS_SUCCESS;
 }
 
+// Only a connected device can be bound; binding again moves the connection
+// to the other device.
 WavbusStatus SimDriver::BindDevice(Request& request) {
-  std::memcpy(&request.handle.boundDevice, request.in, sizeof(WAVBUS_DEVICE_ID));
+  WAVBUS_DEVICE_ID id;
+  std::memcpy(&id, request.in, sizeof(id));
+  if (state_.FindDevice(id) == nullptr) return WAVBUS_STATUS_OBJECT_NOT_FOUND;
+  request.handle.boundDevice = id;
   request.handle.bound = true;
   return WAVBUS_STATUS_SUCCESS;
 }
@@ -589,4 +618,601 @@ void SimDriver::RunCompletions() {
     }
     changed_.notify_all();
   }
+}
+
+// ---------------------------------------------------------------------------
+// Devices and settings
+
+namespace {
+
+// Pads a text field behind its text, so that it has no terminator.
+template <std::size_t N>
+void FillField(char16_t (&field)[N]) {
+  for (char16_t& c : field) {
+    if (c == u'\0') c = u'X';
+  }
+}
+
+// Items of a batch: a whole number of them, at least one, the same size
+// both ways.
+WavbusStatus BatchCount(std::uint32_t inSize, std::uint32_t outSize, std::uint32_t itemSize, std::uint32_t* count) {
+  if (inSize == 0 || inSize % itemSize != 0) return WAVBUS_STATUS_INVALID_INBUFFER_SIZE;
+  if (outSize != inSize) return WAVBUS_STATUS_INVALID_OUTBUFFER_SIZE;
+  *count = inSize / itemSize;
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+bool SameId(WAVBUS_DEVICE_ID a, WAVBUS_DEVICE_ID b) { return a.low == b.low && a.high == b.high; }
+
+}  // namespace
+
+struct SimDriver::DeviceSnapshot {
+  std::array<WAVBUS_DEVICE_INFO, kWavbusMaxDevices> records;
+  std::size_t count;
+};
+
+SimDriver::DeviceSnapshot SimDriver::Snapshot() const {
+  DeviceSnapshot snapshot{};
+  snapshot.count = state_.deviceCount;
+  for (std::size_t i = 0; i < state_.deviceCount; ++i) snapshot.records[i] = state_.devices[i].info;
+  return snapshot;
+}
+
+// In single mode the streaming device is the one chosen last while it is
+// connected; without one, the first device on a high-speed port takes its
+// place. In all-devices mode every device streams.
+void SimDriver::UpdateStreaming() {
+  SimSettings& settings = state_.settings;
+  if (state_.FindDevice(settings.streamingDevice) == nullptr) settings.streamingDevice = {};
+  if (settings.streamingMode == kWavbusStreamingModeSingle && settings.streamingDevice.low == 0) {
+    for (std::size_t i = 0; i < state_.deviceCount; ++i) {
+      if ((state_.devices[i].info.flags & kWavbusDeviceFlagHighSpeed) != 0) {
+        settings.streamingDevice = state_.devices[i].Id();
+        break;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < state_.deviceCount; ++i) {
+    SimDevice& device = state_.devices[i];
+    bool streams = settings.streamingMode == kWavbusStreamingModeAll || SameId(device.Id(), settings.streamingDevice);
+    device.info.flags = streams ? device.info.flags | kWavbusDeviceFlagStreaming
+                                : device.info.flags & ~kWavbusDeviceFlagStreaming;
+  }
+}
+
+// 3030 when any record EnumerateDevices returns differs (a device came, went
+// or changed), then 3040 for each device that stayed but changed.
+void SimDriver::NotifyDeviceChanges(const DeviceSnapshot& before) {
+  UpdateStreaming();
+  bool listChanged = before.count != state_.deviceCount;
+  for (std::size_t i = 0; i < state_.deviceCount && !listChanged; ++i) {
+    listChanged = std::memcmp(&before.records[i], &state_.devices[i].info, sizeof(WAVBUS_DEVICE_INFO)) != 0;
+  }
+  if (!listChanged) return;
+  Notify(kWavbusNotifyDeviceListChanged, nullptr);
+  for (std::size_t i = 0; i < state_.deviceCount; ++i) {
+    const WAVBUS_DEVICE_INFO& now = state_.devices[i].info;
+    for (std::size_t k = 0; k < before.count; ++k) {
+      const WAVBUS_DEVICE_INFO& old = before.records[k];
+      if (old.deviceIdLow != now.deviceIdLow || old.deviceIdHigh != now.deviceIdHigh) continue;
+      if (std::memcmp(&old, &now, sizeof(now)) != 0) {
+        WAVBUS_DEVICE_ID id = state_.devices[i].Id();
+        Notify(kWavbusNotifyDeviceChanged, &id);
+      }
+    }
+  }
+}
+
+void SimDriver::Notify(std::uint32_t code, const WAVBUS_DEVICE_ID* device, std::uintptr_t except) {
+  WAVBUS_MESSAGE message;
+  message.Init(kWavbusMessageTypeNotification, code);
+  if (device != nullptr) message.SetPayload(device, sizeof(*device));
+  for (SimHandle& handle : state_.handles) {
+    if (!handle.open || handle.removed || handle.value == except) continue;
+    if (handle.clientMode != kWavbusClientModeControl || handle.notifyEvent == 0) continue;
+    QueueMessage(handle, handle.notifications, message, true);
+  }
+}
+
+// 4 Running while a streaming device exists, 6 when one of the streaming
+// devices is not on a high-speed port, 2 Ready without a streaming device,
+// 1 Down without devices.
+std::uint32_t SimDriver::StreamingState() const {
+  if (state_.settings.stateOverride != kSimNoStateOverride) return state_.settings.stateOverride;
+  if (state_.deviceCount == 0) return 1;
+  bool streaming = false;
+  for (std::size_t i = 0; i < state_.deviceCount; ++i) {
+    std::uint32_t flags = state_.devices[i].info.flags;
+    if ((flags & kWavbusDeviceFlagStreaming) == 0) continue;
+    if ((flags & kWavbusDeviceFlagHighSpeed) == 0) return 6;
+    streaming = true;
+  }
+  return streaming ? 4 : 2;
+}
+
+std::uint64_t SimDriver::LevelClockMs() const {
+  if (state_.levelClockFrozen) return state_.levelClockMs;
+  auto elapsed = std::chrono::steady_clock::now() - state_.started;
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void SimDriver::ChangeRate(std::uint32_t rate) {
+  if (rate == state_.settings.currentRate) return;
+  state_.settings.currentRate = rate;
+  Notify(kWavbusNotifySampleRateChanged, nullptr);
+}
+
+void SimDriver::TakeRecordCount(std::uint32_t code, std::uint32_t* field) {
+  std::uint32_t count = 0;
+  if (state_.faults.Take(SimFaultKind::kRecordCount, code, &count)) *field = count;
+}
+
+WavbusStatus SimDriver::EnumerateDevices(Request& request) {
+  WAVBUS_DEVICE_LIST list{};
+  list.count = static_cast<std::uint32_t>(state_.deviceCount);
+  for (std::size_t i = 0; i < state_.deviceCount; ++i) list.devices[i] = state_.devices[i].info;
+  if (state_.faults.Take(SimFaultKind::kUnterminatedText, request.code)) {
+    for (WAVBUS_DEVICE_INFO& record : list.devices) {
+      FillField(record.serialNumber);
+      FillField(record.deviceName);
+    }
+  }
+  TakeRecordCount(request.code, &list.count);
+  std::memcpy(request.out, &list, sizeof(list));
+  request.bytes = sizeof(list);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+// The channels of the devices that stream: the streaming device in single
+// mode, every device in all-devices mode; four each way per device.
+WavbusStatus SimDriver::ChannelList(Request& request, bool input) {
+  WAVBUS_CHANNEL_LIST list{};
+  for (std::size_t i = 0; i < state_.deviceCount; ++i) {
+    const SimDevice& device = state_.devices[i];
+    if ((device.info.flags & kWavbusDeviceFlagStreaming) == 0) continue;
+    for (std::uint32_t k = 0; k < kSimAsioChannels; ++k) {
+      list.channels[list.count++] = SimChannelId(device.info.deviceIdLow, input, k);
+    }
+  }
+  TakeRecordCount(request.code, &list.count);
+  std::memcpy(request.out, &list, sizeof(list));
+  request.bytes = sizeof(list);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+WavbusStatus SimDriver::GetAsioInChannels(Request& request) { return ChannelList(request, true); }
+WavbusStatus SimDriver::GetAsioOutChannels(Request& request) { return ChannelList(request, false); }
+
+WavbusStatus SimDriver::GetChannelInfo(Request& request) {
+  WAVBUS_CHANNEL_ID channel;
+  std::memcpy(&channel, request.in, sizeof(channel));
+  std::uint32_t low = 0;
+  std::uint32_t index = 0;
+  bool input = false;
+  if (!SimSplitChannelId(channel, &low, &input, &index) || index >= kSimAsioChannels) {
+    return WAVBUS_STATUS_OBJECT_NOT_FOUND;
+  }
+  const SimDevice* device = state_.FindDevice(WAVBUS_DEVICE_ID{low, kSimDeviceIdHigh});
+  if (device == nullptr) return WAVBUS_STATUS_OBJECT_NOT_FOUND;
+  WAVBUS_CHANNEL_INFO info{};
+  info.deviceIdLow = device->info.deviceIdLow;
+  info.deviceIdHigh = device->info.deviceIdHigh;
+  device->ChannelName(input, index, info.channelName);
+  if (state_.faults.Take(SimFaultKind::kUnterminatedText, request.code)) FillField(info.channelName);
+  std::memcpy(request.out, &info, sizeof(info));
+  request.bytes = sizeof(info);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+WavbusStatus SimDriver::GetSampleRates(Request& request) {
+  const SimSettings& settings = state_.settings;
+  WAVBUS_SAMPLE_RATES record{};
+  record.currentRate = settings.currentRate;
+  record.count = settings.rateCount;
+  for (std::uint32_t i = 0; i < settings.rateCount; ++i) record.rates[i] = settings.rates[i];
+  TakeRecordCount(request.code, &record.count);
+  std::memcpy(request.out, &record, sizeof(record));
+  request.bytes = sizeof(record);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+WavbusStatus SimDriver::GetBufferSizes(Request& request) {
+  WAVBUS_BUFFER_SIZES record = state_.settings.BufferSizes();
+  std::memcpy(request.out, &record, sizeof(record));
+  request.bytes = sizeof(record);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+WavbusStatus SimDriver::GetStreamingStatus(Request& request) {
+  WAVBUS_STREAMING_STATUS record{};
+  record.state = StreamingState();
+  record.mode = state_.settings.streamingMode;
+  record.sampleRate = state_.settings.currentRate;
+  std::memcpy(request.out, &record, sizeof(record));
+  request.bytes = sizeof(record);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+WavbusStatus SimDriver::GetStatusCounters(Request& request) {
+  WAVBUS_STATUS_COUNTERS record{};
+  for (std::size_t i = 0; i < kWavbusCounterCount; ++i) record.counters[i] = state_.settings.counters[i];
+  std::memcpy(request.out, &record, sizeof(record));
+  request.bytes = sizeof(record);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+WavbusStatus SimDriver::GetStreamingPolicy(Request& request) {
+  std::memcpy(request.out, &state_.settings.policy, sizeof(std::uint32_t));
+  request.bytes = sizeof(std::uint32_t);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+// The device of a device request: NO_DEVICE on a connection that was never
+// bound, DEVICE_REMOVED once its device is unplugged (ids are not reused, so
+// the connection stays dead when the device comes back).
+SimDevice* SimDriver::BoundDevice(Request& request, WavbusStatus* status) {
+  if (!request.handle.bound) {
+    *status = WAVBUS_STATUS_NO_DEVICE;
+    return nullptr;
+  }
+  SimDevice* device = state_.FindDevice(request.handle.boundDevice);
+  *status = device != nullptr ? WAVBUS_STATUS_SUCCESS : WAVBUS_STATUS_DEVICE_REMOVED;
+  return device;
+}
+
+WavbusStatus SimDriver::Levels(Request& request, bool inputs) {
+  std::uint32_t count = 0;
+  WavbusStatus status = BatchCount(request.inSize, request.outSize, sizeof(WAVBUS_LEVEL_ITEM), &count);
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+  SimDevice* device = BoundDevice(request, &status);
+  if (device == nullptr) return status;
+  status = device->GetLevels(inputs, request.in, request.out, count, LevelClockMs());
+  if (status == WAVBUS_STATUS_SUCCESS) request.bytes = request.outSize;
+  return status;
+}
+
+WavbusStatus SimDriver::GetInputLevels(Request& request) { return Levels(request, true); }
+WavbusStatus SimDriver::GetOutputLevels(Request& request) { return Levels(request, false); }
+
+WavbusStatus SimDriver::GetMixerPins(Request& request) {
+  WavbusStatus status = WAVBUS_STATUS_SUCCESS;
+  SimDevice* device = BoundDevice(request, &status);
+  if (device == nullptr) return status;
+  std::uint32_t kind = 0;
+  std::memcpy(&kind, request.in, sizeof(kind));
+  return device->GetPins(kind, request.out, request.outSize, &request.bytes);
+}
+
+WavbusStatus SimDriver::GetMixerVolumes(Request& request) {
+  std::uint32_t count = 0;
+  WavbusStatus status = BatchCount(request.inSize, request.outSize, sizeof(WAVBUS_VOLUME_ITEM), &count);
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+  SimDevice* device = BoundDevice(request, &status);
+  if (device == nullptr) return status;
+  status = device->GetVolumes(request.in, request.out, count);
+  if (status == WAVBUS_STATUS_SUCCESS) request.bytes = request.outSize;
+  return status;
+}
+
+WavbusStatus SimDriver::GetMixerWeights(Request& request) {
+  std::uint32_t count = 0;
+  WavbusStatus status = BatchCount(request.inSize, request.outSize, sizeof(WAVBUS_WEIGHT_ITEM), &count);
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+  SimDevice* device = BoundDevice(request, &status);
+  if (device == nullptr) return status;
+  status = device->GetWeights(request.in, request.out, count);
+  if (status == WAVBUS_STATUS_SUCCESS) request.bytes = request.outSize;
+  return status;
+}
+
+// A change through a device connection is announced to the control clients
+// other than the connection that made it.
+WavbusStatus SimDriver::SetMixerVolumes(Request& request) {
+  std::uint32_t count = 0;
+  WavbusStatus status = BatchCount(request.inSize, request.outSize, sizeof(WAVBUS_VOLUME_ITEM), &count);
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+  SimDevice* device = BoundDevice(request, &status);
+  if (device == nullptr) return status;
+  bool changed = false;
+  status = device->SetVolumes(request.in, request.out, count, &changed);
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+  request.bytes = request.outSize;
+  WAVBUS_DEVICE_ID id = device->Id();
+  if (changed) Notify(kWavbusNotifyMixerVolumesChanged, &id, request.handle.value);
+  return status;
+}
+
+WavbusStatus SimDriver::SetMixerWeights(Request& request) {
+  std::uint32_t count = 0;
+  WavbusStatus status = BatchCount(request.inSize, request.outSize, sizeof(WAVBUS_WEIGHT_ITEM), &count);
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+  SimDevice* device = BoundDevice(request, &status);
+  if (device == nullptr) return status;
+  bool changed = false;
+  status = device->SetWeights(request.in, request.out, count, &changed);
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+  request.bytes = request.outSize;
+  WAVBUS_DEVICE_ID id = device->Id();
+  if (changed) Notify(kWavbusNotifyMixerWeightsChanged, &id, request.handle.value);
+  return status;
+}
+
+WavbusStatus SimDriver::SetBypass(Request& request, bool SimDevice::*field) {
+  WavbusStatus status = WAVBUS_STATUS_SUCCESS;
+  SimDevice* device = BoundDevice(request, &status);
+  if (device == nullptr) return status;
+  std::uint8_t value = request.in[0];
+  if (value > 1) return WAVBUS_STATUS_INVALID_PARAMETER;
+  if (device->*field == (value == 1)) return WAVBUS_STATUS_SUCCESS;
+  device->*field = value == 1;
+  WAVBUS_DEVICE_ID id = device->Id();
+  Notify(kWavbusNotifyDeviceChanged, &id, request.handle.value);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+WavbusStatus SimDriver::SetVolumeBypass(Request& request) { return SetBypass(request, &SimDevice::volumeBypass); }
+WavbusStatus SimDriver::SetMuteBypass(Request& request) { return SetBypass(request, &SimDevice::muteBypass); }
+
+WavbusStatus SimDriver::GetVolumeBypass(Request& request) {
+  WavbusStatus status = WAVBUS_STATUS_SUCCESS;
+  SimDevice* device = BoundDevice(request, &status);
+  if (device == nullptr) return status;
+  request.out[0] = device->volumeBypass ? 1 : 0;
+  request.bytes = 1;
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+WavbusStatus SimDriver::SetPluginParameters(Request& request) {
+  WavbusStatus status = WAVBUS_STATUS_SUCCESS;
+  SimDevice* device = BoundDevice(request, &status);
+  if (device == nullptr) return status;
+  WAVBUS_PLUGIN_PARAMS params;
+  std::memcpy(&params, request.in, sizeof(params));
+  return device->SetPlugin(params);
+}
+
+WavbusStatus SimDriver::GetPluginParameters(Request& request) {
+  WavbusStatus status = WAVBUS_STATUS_SUCCESS;
+  SimDevice* device = BoundDevice(request, &status);
+  if (device == nullptr) return status;
+  WAVBUS_PLUGIN_PARAMS params;
+  std::memcpy(&params, request.in, sizeof(params));
+  status = device->GetPlugin(&params);
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+  TakeRecordCount(request.code, &params.countOrValue);
+  std::memcpy(request.out, &params, sizeof(params));
+  request.bytes = sizeof(params);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// The message channel
+
+void SimDriver::AnswerRequest(const WAVBUS_MESSAGE& request, WAVBUS_MESSAGE& reply) {
+  switch (request.code) {
+    case kWavbusRequestSetSampleRate:
+      reply.result = RequestSampleRate(request);
+      break;
+    case kWavbusRequestSetBufferSizes:
+      reply.result = RequestBufferSizes(request);
+      break;
+    case kWavbusRequestSetStreamingDevice:
+      reply.result = RequestStreamingDevice(request);
+      break;
+    case kWavbusRequestSetStreamingPolicy:
+      reply.result = RequestStreamingPolicy(request);
+      break;
+    default:
+      reply.result = WAVBUS_STATUS_INVALID_COMMAND;
+      break;
+  }
+}
+
+// The panel may not choose a DSD rate (only an ASIO host may), nor any rate
+// while the policy forbids changes; asking for the current rate changes
+// nothing and succeeds.
+WavbusStatus SimDriver::RequestSampleRate(const WAVBUS_MESSAGE& request) {
+  std::uint32_t rate = 0;
+  if (request.GetFixedPayload(&rate, sizeof(rate)) != WAVBUS_STATUS_SUCCESS) return WAVBUS_STATUS_INVALID_MSG_SIZE;
+  if (state_.deviceCount == 0) return WAVBUS_STATUS_NO_DEVICES;
+  if (IsSimDsdRate(rate)) return WAVBUS_STATUS_UNSUPPORTED_SAMPLE_RATE;
+  if (!state_.settings.Supports(rate)) return WAVBUS_STATUS_INVALID_SAMPLE_RATE;
+  if (rate == state_.settings.currentRate) return WAVBUS_STATUS_SUCCESS;
+  if ((state_.settings.policy & kWavbusPolicyForbidRateChange) != 0) return WAVBUS_STATUS_NOT_ALLOWED;
+  ChangeRate(rate);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+// 3001 is the notification that refreshes the buffer page, so a change of
+// the sizes raises it too.
+WavbusStatus SimDriver::RequestBufferSizes(const WAVBUS_MESSAGE& request) {
+  WAVBUS_BUFFER_SIZES_REQUEST sizes;
+  if (request.GetFixedPayload(&sizes, sizeof(sizes)) != WAVBUS_STATUS_SUCCESS) return WAVBUS_STATUS_INVALID_MSG_SIZE;
+  if (sizes.driverBufferStep >= kSimDriverBufferSteps || sizes.asioBufferStep >= kSimAsioBufferSteps) {
+    return WAVBUS_STATUS_INVALID_PARAMETER;
+  }
+  SimSettings& settings = state_.settings;
+  bool changed = settings.driverBufferStep != sizes.driverBufferStep ||
+                 settings.asioBufferStep != sizes.asioBufferStep || settings.thirdSetting != sizes.thirdSetting;
+  settings.driverBufferStep = sizes.driverBufferStep;
+  settings.asioBufferStep = sizes.asioBufferStep;
+  settings.thirdSetting = sizes.thirdSetting;
+  if (changed) Notify(kWavbusNotifySampleRateChanged, nullptr);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+// Mode 0 with a device id selects that device; mode 0 with {0, 0} (the
+// mode switch of the devices page) keeps the device chosen before, or takes
+// the first on a high-speed port. Mode 1 takes {0, 0} only.
+WavbusStatus SimDriver::RequestStreamingDevice(const WAVBUS_MESSAGE& request) {
+  WAVBUS_STREAMING_DEVICE_REQUEST selection;
+  if (request.GetFixedPayload(&selection, sizeof(selection)) != WAVBUS_STATUS_SUCCESS) {
+    return WAVBUS_STATUS_INVALID_MSG_SIZE;
+  }
+  if (selection.mode != kWavbusStreamingModeSingle && selection.mode != kWavbusStreamingModeAll) {
+    return WAVBUS_STATUS_INVALID_PARAMETER;
+  }
+  if (state_.deviceCount == 0) return WAVBUS_STATUS_NO_DEVICES;
+  WAVBUS_DEVICE_ID id{selection.deviceIdLow, selection.deviceIdHigh};
+  bool none = id.low == 0 && id.high == 0;
+  SimSettings& settings = state_.settings;
+  WAVBUS_DEVICE_ID chosen = settings.streamingDevice;
+  if (selection.mode == kWavbusStreamingModeAll) {
+    if (!none) return WAVBUS_STATUS_INVALID_PARAMETER;
+  } else if (!none) {
+    const SimDevice* device = state_.FindDevice(id);
+    if (device == nullptr) return WAVBUS_STATUS_OBJECT_NOT_FOUND;
+    if ((device->info.flags & kWavbusDeviceFlagHighSpeed) == 0) return WAVBUS_STATUS_NOT_IN_HIGH_SPEED_MODE;
+    chosen = id;
+  } else {
+    const SimDevice* device = state_.FindDevice(chosen);
+    bool usable = device != nullptr && (device->info.flags & kWavbusDeviceFlagHighSpeed) != 0;
+    if (!usable) {
+      chosen = {};
+      for (std::size_t i = 0; i < state_.deviceCount && chosen.low == 0; ++i) {
+        if ((state_.devices[i].info.flags & kWavbusDeviceFlagHighSpeed) != 0) chosen = state_.devices[i].Id();
+      }
+      if (chosen.low == 0) return WAVBUS_STATUS_NOT_IN_HIGH_SPEED_MODE;
+    }
+  }
+  DeviceSnapshot before = Snapshot();
+  settings.streamingMode = selection.mode;
+  settings.streamingDevice = chosen;
+  NotifyDeviceChanges(before);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+// The policy is driver-wide: the rate page (3011) and every device page
+// (3040) show it.
+WavbusStatus SimDriver::RequestStreamingPolicy(const WAVBUS_MESSAGE& request) {
+  std::uint32_t policy = 0;
+  if (request.GetFixedPayload(&policy, sizeof(policy)) != WAVBUS_STATUS_SUCCESS) return WAVBUS_STATUS_INVALID_MSG_SIZE;
+  if (policy == state_.settings.policy) return WAVBUS_STATUS_SUCCESS;
+  state_.settings.policy = policy;
+  Notify(kWavbusNotifySampleRatePageChanged, nullptr);
+  for (std::size_t i = 0; i < state_.deviceCount; ++i) {
+    WAVBUS_DEVICE_ID id = state_.devices[i].Id();
+    Notify(kWavbusNotifyDeviceChanged, &id);
+  }
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Test hooks
+
+WAVBUS_DEVICE_ID SimDriver::PlugDevice(const SimDeviceDescription& description) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (state_.deviceCount == kWavbusMaxDevices) return {};
+  DeviceSnapshot before = Snapshot();
+  WAVBUS_DEVICE_ID id{++state_.devicesPlugged, kSimDeviceIdHigh};
+  state_.devices[state_.deviceCount++].Init(description, id);
+  if ((description.flags & kWavbusDeviceFlagStreaming) != 0) state_.settings.streamingDevice = id;
+  NotifyDeviceChanges(before);
+  return id;
+}
+
+bool SimDriver::UnplugDevice(WAVBUS_DEVICE_ID id) {
+  std::lock_guard<std::mutex> lock(lock_);
+  SimDevice* device = state_.FindDevice(id);
+  if (device == nullptr) return false;
+  DeviceSnapshot before = Snapshot();
+  auto index = static_cast<std::size_t>(device - state_.devices.data());
+  for (std::size_t i = index; i + 1 < state_.deviceCount; ++i) state_.devices[i] = state_.devices[i + 1];
+  --state_.deviceCount;
+  NotifyDeviceChanges(before);
+  return true;
+}
+
+bool SimDriver::SetDeviceFlags(WAVBUS_DEVICE_ID id, std::uint32_t flags) {
+  std::lock_guard<std::mutex> lock(lock_);
+  SimDevice* device = state_.FindDevice(id);
+  if (device == nullptr) return false;
+  DeviceSnapshot before = Snapshot();
+  constexpr std::uint32_t kOwn = kWavbusDeviceFlagHighSpeed | kWavbusDeviceFlagEcho;
+  device->info.flags = (device->info.flags & ~kOwn) | (flags & kOwn);
+  NotifyDeviceChanges(before);
+  return true;
+}
+
+WavbusStatus SimDriver::AsioHostSetSampleRate(std::uint32_t rate) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (state_.deviceCount == 0) return WAVBUS_STATUS_NO_DEVICES;
+  if (!state_.settings.Supports(rate)) return WAVBUS_STATUS_INVALID_SAMPLE_RATE;
+  ChangeRate(rate);
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+bool SimDriver::SetSupportedRates(const std::uint32_t* rates, std::uint32_t count) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (count > kWavbusMaxSampleRates || (rates == nullptr && count != 0)) return false;
+  SimSettings& settings = state_.settings;
+  settings.rates = {};
+  for (std::uint32_t i = 0; i < count; ++i) settings.rates[i] = rates[i];
+  settings.rateCount = count;
+  Notify(kWavbusNotifySampleRatePageChanged, nullptr);
+  return true;
+}
+
+void SimDriver::RaiseCounter(std::uint32_t index, std::uint32_t by) {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (index < kWavbusCounterCount) state_.settings.counters[index] += by;
+}
+
+void SimDriver::SetStreamingStateOverride(std::uint32_t state) {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.settings.stateOverride = state;
+}
+
+WavbusStatus SimDriver::OtherClientSetVolume(WAVBUS_DEVICE_ID id, const WAVBUS_VOLUME_ITEM& item) {
+  std::lock_guard<std::mutex> lock(lock_);
+  SimDevice* device = state_.FindDevice(id);
+  if (device == nullptr) return WAVBUS_STATUS_OBJECT_NOT_FOUND;
+  std::uint8_t buffer[sizeof(item)];
+  std::memcpy(buffer, &item, sizeof(item));
+  bool changed = false;
+  WavbusStatus status = device->SetVolumes(buffer, buffer, 1, &changed);
+  if (changed) Notify(kWavbusNotifyMixerVolumesChanged, &id);
+  return status;
+}
+
+WavbusStatus SimDriver::OtherClientSetWeight(WAVBUS_DEVICE_ID id, const WAVBUS_WEIGHT_ITEM& item) {
+  std::lock_guard<std::mutex> lock(lock_);
+  SimDevice* device = state_.FindDevice(id);
+  if (device == nullptr) return WAVBUS_STATUS_OBJECT_NOT_FOUND;
+  std::uint8_t buffer[sizeof(item)];
+  std::memcpy(buffer, &item, sizeof(item));
+  bool changed = false;
+  WavbusStatus status = device->SetWeights(buffer, buffer, 1, &changed);
+  if (changed) Notify(kWavbusNotifyMixerWeightsChanged, &id);
+  return status;
+}
+
+bool SimDriver::ChangeMixerPins(WAVBUS_DEVICE_ID id, std::uint32_t kind, const std::uint32_t* pins,
+                                std::size_t count) {
+  std::lock_guard<std::mutex> lock(lock_);
+  SimDevice* device = state_.FindDevice(id);
+  if (device == nullptr || !device->SetPins(kind, pins, count)) return false;
+  Notify(kWavbusNotifyMixerPinsChanged, &id);
+  return true;
+}
+
+void SimDriver::FreezeLevelClock(std::uint64_t ms) {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.levelClockFrozen = true;
+  state_.levelClockMs = ms;
+}
+
+void SimDriver::ResumeLevelClock() {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.levelClockFrozen = false;
+}
+
+bool SimDriver::SetRecordCount(std::uint32_t code, std::uint32_t count, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kRecordCount, code, count, times);
+}
+
+bool SimDriver::UnterminatedText(std::uint32_t code, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kUnterminatedText, code, 0, times);
 }

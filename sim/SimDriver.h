@@ -13,6 +13,7 @@
 #include "driver/WavbusMessage.h"
 #include "driver/WavbusStatus.h"
 #include "platform/DeviceIo.h"
+#include "sim/SimDevice.h"
 #include "sim/SimDriverState.h"
 
 // Answers one request message. `reply` comes prepared as the reply (type 2,
@@ -49,8 +50,36 @@ class SimDriver final : public DeviceIo {
   void SetDriverInfo(const WAVBUS_DRIVER_INFO& info);
 
   // Request messages are answered by this handler; null restores the
-  // default, which refuses every request with NOT_SUPPORTED.
+  // driver's own, which carries out 1001, 1002, 1003 and 1005.
   void SetRequestHandler(SimRequestHandler handler);
+
+  // Devices, at any moment. PlugDevice gives the new device's id ({0, 0}
+  // when eight are connected); UnplugDevice and SetDeviceFlags (bits 0 and
+  // 8; bit 16 is the driver's) are false for an unknown id. Every control
+  // client hears of the change.
+  WAVBUS_DEVICE_ID PlugDevice(const SimDeviceDescription& description);
+  bool UnplugDevice(WAVBUS_DEVICE_ID id);
+  bool SetDeviceFlags(WAVBUS_DEVICE_ID id, std::uint32_t flags);
+
+  // Driver-wide changes from outside the panel. An ASIO host may choose any
+  // supported rate, DSD included. A rate list of more than 12 is refused.
+  WavbusStatus AsioHostSetSampleRate(std::uint32_t rate);
+  bool SetSupportedRates(const std::uint32_t* rates, std::uint32_t count);
+  void RaiseCounter(std::uint32_t index, std::uint32_t by);
+  // A streaming state reported as it stands; kSimNoStateOverride follows
+  // the devices again.
+  void SetStreamingStateOverride(std::uint32_t state);
+
+  // Another client's mixer changes on a device, with the notification a
+  // control client gets for them. ChangeMixerPins is false for an unknown
+  // device or kind, or more than kSimMaxPins pins.
+  WavbusStatus OtherClientSetVolume(WAVBUS_DEVICE_ID id, const WAVBUS_VOLUME_ITEM& item);
+  WavbusStatus OtherClientSetWeight(WAVBUS_DEVICE_ID id, const WAVBUS_WEIGHT_ITEM& item);
+  bool ChangeMixerPins(WAVBUS_DEVICE_ID id, std::uint32_t kind, const std::uint32_t* pins, std::size_t count);
+
+  // The level meters' clock: stopped at a moment, or running again.
+  void FreezeLevelClock(std::uint64_t ms);
+  void ResumeLevelClock();
 
   // Completion of control requests with this code, or of every code without
   // a rule of its own (kSimAnyCode).
@@ -64,6 +93,12 @@ class SimDriver final : public DeviceIo {
   bool DelayReply(std::uint32_t messageCode, std::uint32_t delayMs, std::uint32_t times = 1);
   bool WithholdReply(std::uint32_t messageCode, std::uint32_t times = 1);
   bool StaleReplyFirst(std::uint32_t messageCode, SimStaleReply how, std::uint32_t times = 1);
+  // The count field of the reply record (device, rate, channel or plug-in
+  // entry count) states `count`, whatever the record holds.
+  bool SetRecordCount(std::uint32_t code, std::uint32_t count, std::uint32_t times = 1);
+  // The reply's serial numbers, device names or channel name fill their
+  // whole field, without a terminator.
+  bool UnterminatedText(std::uint32_t code, std::uint32_t times = 1);
   void ClearFaults();
 
   // Queue any message as it stands (also malformed ones) on a connection and
@@ -94,6 +129,53 @@ class SimDriver final : public DeviceIo {
   WavbusStatus SetEventHandles(Request& request);
   WavbusStatus SetClientMode(Request& request);
   WavbusStatus BindDevice(Request& request);
+  WavbusStatus EnumerateDevices(Request& request);
+  WavbusStatus GetAsioInChannels(Request& request);
+  WavbusStatus GetAsioOutChannels(Request& request);
+  WavbusStatus GetChannelInfo(Request& request);
+  WavbusStatus GetSampleRates(Request& request);
+  WavbusStatus GetBufferSizes(Request& request);
+  WavbusStatus GetStreamingStatus(Request& request);
+  WavbusStatus GetStatusCounters(Request& request);
+  WavbusStatus GetStreamingPolicy(Request& request);
+  WavbusStatus GetInputLevels(Request& request);
+  WavbusStatus GetOutputLevels(Request& request);
+  WavbusStatus GetMixerPins(Request& request);
+  WavbusStatus GetMixerVolumes(Request& request);
+  WavbusStatus GetMixerWeights(Request& request);
+  WavbusStatus SetMixerVolumes(Request& request);
+  WavbusStatus SetMixerWeights(Request& request);
+  WavbusStatus SetVolumeBypass(Request& request);
+  WavbusStatus GetVolumeBypass(Request& request);
+  WavbusStatus SetMuteBypass(Request& request);
+  WavbusStatus SetPluginParameters(Request& request);
+  WavbusStatus GetPluginParameters(Request& request);
+
+  SimDevice* BoundDevice(Request& request, WavbusStatus* status);
+  WavbusStatus ChannelList(Request& request, bool input);
+  WavbusStatus Levels(Request& request, bool inputs);
+  WavbusStatus SetBypass(Request& request, bool SimDevice::*field);
+  void TakeRecordCount(std::uint32_t code, std::uint32_t* field);
+
+  // The driver's own answers on the message channel.
+  void AnswerRequest(const WAVBUS_MESSAGE& request, WAVBUS_MESSAGE& reply);
+  WavbusStatus RequestSampleRate(const WAVBUS_MESSAGE& request);
+  WavbusStatus RequestBufferSizes(const WAVBUS_MESSAGE& request);
+  WavbusStatus RequestStreamingDevice(const WAVBUS_MESSAGE& request);
+  WavbusStatus RequestStreamingPolicy(const WAVBUS_MESSAGE& request);
+
+  // Notifications to the control clients (mode 2 with a notify event), all
+  // but the connection `except`; `device` is the payload when given.
+  void Notify(std::uint32_t code, const WAVBUS_DEVICE_ID* device, std::uintptr_t except = 0);
+  struct DeviceSnapshot;
+  DeviceSnapshot Snapshot() const;
+  // Brings the streaming flags up to date and tells the control clients
+  // which records changed since the snapshot.
+  void NotifyDeviceChanges(const DeviceSnapshot& before);
+  void UpdateStreaming();
+  std::uint32_t StreamingState() const;
+  std::uint64_t LevelClockMs() const;
+  void ChangeRate(std::uint32_t rate);
 
   SimCompletion CompletionFor(std::uint32_t code) const;
   SimScheduledWork* Schedule(SimScheduledWork::Kind kind, std::uintptr_t handle, std::uint32_t delayMs);

@@ -11,8 +11,10 @@
 #include "driver/WavbusMessage.h"
 #include "driver/WavbusRecords.h"
 #include "platform/Win32.h"
+#include "sim/SimDevice.h"
 #include "sim/SimFaults.h"
 #include "sim/SimHandle.h"
+#include "sim/SimSettings.h"
 
 // When a control request completes: at once, or later from the driver's
 // completion thread (the caller sees ERROR_IO_PENDING).
@@ -73,6 +75,27 @@ struct SimDriverState {
   std::uint64_t scheduledCount = 0;
 
   SimDriverStats stats;
+
+  // The connected devices, densely in plug order (the order EnumerateDevices
+  // reports). Ids are never reused: a device plugged again is a new device.
+  std::array<SimDevice, kWavbusMaxDevices> devices{};
+  std::size_t deviceCount = 0;
+  std::uint32_t devicesPlugged = 0;
+  SimSettings settings;
+
+  // The clock of the level meters: milliseconds since the driver started,
+  // or a fixed moment while frozen.
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  bool levelClockFrozen = false;
+  std::uint64_t levelClockMs = 0;
+
+  SimDevice* FindDevice(WAVBUS_DEVICE_ID id) {
+    for (std::size_t i = 0; i < deviceCount; ++i) {
+      if (devices[i].info.deviceIdLow == id.low && devices[i].info.deviceIdHigh == id.high) return &devices[i];
+    }
+    return nullptr;
+  }
+  const SimDevice* FindDevice(WAVBUS_DEVICE_ID id) const { return const_cast<SimDriverState*>(this)->FindDevice(id); }
 
   // The open connection with this handle value, or null.
   SimHandle* FindHandle(std::uintptr_t value) {

@@ -17,6 +17,8 @@ enum class SimFaultKind : std::uint8_t {
   kDelayReply,    // value: milliseconds before the reply to a request message is queued
   kWithholdReply, // the request message is carried out but never answered
   kStaleReply,    // value: SimStaleReply; a reply with an older sequence comes first
+  kRecordCount,   // value: the count a control request's reply record states, whatever it holds
+  kUnterminatedText,  // the reply's text fields fill their whole field, without a terminator
 };
 
 // How a stale reply precedes the right one.

@@ -13,7 +13,7 @@ struct SimHandle {
   std::uint32_t clientMode = 0;  // 0 until SetClientMode
   std::uint32_t replyEvent = 0;  // event handle numbers from SetEventHandles; 0 = don't signal
   std::uint32_t notifyEvent = 0;
-  bool bound = false;            // BindDevice succeeded
+  bool bound = false;  // BindDevice succeeded
   WAVBUS_DEVICE_ID boundDevice{};
   SimMessageQueue replies;
   SimMessageQueue notifications;

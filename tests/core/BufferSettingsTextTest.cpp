@@ -24,8 +24,7 @@ TEST(BufferStepNames, EveryStepSelectsItsOwnItem) {
   // still pick their own item.
   const std::vector<std::wstring> usb = Items(kUsbBufferStepCount, UsbBufferStepName);
   const std::vector<std::wstring> asio = Items(kAsioBufferStepCount, AsioBufferStepName);
-  EXPECT_EQ(usb, (std::vector<std::wstring>{L"Minimum", L"ExtraSmall", L"Small", L"Large",
-                                            L"ExtraLarge", L"Safe"}));
+  EXPECT_EQ(usb, (std::vector<std::wstring>{L"Minimum", L"ExtraSmall", L"Small", L"Large", L"ExtraLarge", L"Safe"}));
   EXPECT_EQ(asio, (std::vector<std::wstring>{L"Minimum", L"Small", L"Large", L"Maximum"}));
   for (std::uint32_t step = 0; step < kUsbBufferStepCount; ++step) {
     EXPECT_EQ(BufferStepItem(usb, UsbBufferStepName(step)), static_cast<int>(step)) << step;
@@ -61,8 +60,7 @@ TEST(LatencyText, TenthsAreCutNotRounded) {
       {0, 0, L"0.0 millisecs\n", L"0.0 millisecs\n0 samples"},
       {99, 1, L"0.0 millisecs\n", L"0.0 millisecs\n1 samples"},
       {1000, 48, L"1.0 millisecs\n", L"1.0 millisecs\n48 samples"},
-      {4294967295u, 4294967295u, L"4294967.2 millisecs\n",
-       L"4294967.2 millisecs\n4294967295 samples"},
+      {4294967295u, 4294967295u, L"4294967.2 millisecs\n", L"4294967.2 millisecs\n4294967295 samples"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UsbLatencyText(c.microseconds), c.usb) << c.microseconds;

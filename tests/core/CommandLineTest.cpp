@@ -46,16 +46,14 @@ TEST(HasCommandLineOption, MatchesWholeTokensOnly) {
 
 TEST(HasCommandLineOption, UnicodeSpacesSeparateButNoBreakSpacesJoin) {
   const std::wstring option = L"-hide";
-  for (const wchar_t separator : {L'\u0085', L'\u1680', L'\u2000', L'\u2003', L'\u200A', L'\u2028',
-                                  L'\u2029', L'\u205F', L'\u3000'}) {
+  for (const wchar_t separator :
+       {L'\u0085', L'\u1680', L'\u2000', L'\u2003', L'\u200A', L'\u2028', L'\u2029', L'\u205F', L'\u3000'}) {
     const std::wstring commandLine = std::wstring(L"-x") + separator + option + separator;
-    EXPECT_TRUE(HasCommandLineOption(commandLine, option, true))
-        << std::hex << static_cast<unsigned>(separator);
+    EXPECT_TRUE(HasCommandLineOption(commandLine, option, true)) << std::hex << static_cast<unsigned>(separator);
   }
   for (const wchar_t joiner : {L'\u00A0', L'\u2007', L'\u202F', L'\u200B'}) {
     const std::wstring commandLine = std::wstring(L"-x") + joiner + option;
-    EXPECT_FALSE(HasCommandLineOption(commandLine, option, true))
-        << std::hex << static_cast<unsigned>(joiner);
+    EXPECT_FALSE(HasCommandLineOption(commandLine, option, true)) << std::hex << static_cast<unsigned>(joiner);
   }
 }
 

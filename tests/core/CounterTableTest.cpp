@@ -6,9 +6,8 @@
 TEST(CounterTable, RowsShowTheirOwnFieldInRecordOrder) {
   const std::span<const CounterInfo> table = CounterTable();
   ASSERT_EQ(table.size(), kCounterCount);
-  const wchar_t* const names[] = {L"Streaming Error Count", L"FIFO Error Count",
-                                  L"ASIO Error Count", L"WDM Audio Error Count",
-                                  L"WDM MIDI Error Count"};
+  const wchar_t* const names[] = {L"Streaming Error Count", L"FIFO Error Count", L"ASIO Error Count",
+                                  L"WDM Audio Error Count", L"WDM MIDI Error Count"};
   for (std::uint32_t row = 0; row < kCounterCount; ++row) {
     EXPECT_EQ(table[row].field, row);
     EXPECT_EQ(table[row].name, names[row]);

@@ -25,24 +25,23 @@ TEST(ClampToScreen, PullsRectangleOntoPrimaryScreen) {
     ScreenRect in;
     ScreenRect out;
   } const cases[] = {
-      {{100, 100, 650, 520}, {100, 100, 650, 520}},          // already inside
-      {{-3000, 100, -2450, 520}, {0, 100, 50, 520}},         // left of the screen
-      {{2000, 100, 2550, 520}, {1230, 100, 1280, 520}},      // second monitor to the right
-      {{1300, 1000, 1850, 1420}, {1230, 910, 1280, 960}},    // beyond both edges
-      {{100, -500, 650, -80}, {100, 0, 650, 50}},            // above the screen
-      {{0, 0, 10, 10}, kCentreSquare},                       // too small: centre square
-      {{0, 0, 50, 50}, {0, 0, 50, 50}},                      // exactly the minimum
-      {{0, 0, 49, 400}, kCentreSquare},                      // one pixel too narrow
-      {{500, 500, 400, 600}, kCentreSquare},                 // right left of left
-      {{-100, -100, 2000, 2000}, {0, 0, 1280, 960}},         // larger than the screen
-      {{1260, 100, 1900, 500}, {1230, 100, 1280, 500}},      // left pulled in, 50 wide
-      {{-1000, 0, -960, 400}, kCentreSquare},                // 40 wide, though 50 once pulled in
+      {{100, 100, 650, 520}, {100, 100, 650, 520}},        // already inside
+      {{-3000, 100, -2450, 520}, {0, 100, 50, 520}},       // left of the screen
+      {{2000, 100, 2550, 520}, {1230, 100, 1280, 520}},    // second monitor to the right
+      {{1300, 1000, 1850, 1420}, {1230, 910, 1280, 960}},  // beyond both edges
+      {{100, -500, 650, -80}, {100, 0, 650, 50}},          // above the screen
+      {{0, 0, 10, 10}, kCentreSquare},                     // too small: centre square
+      {{0, 0, 50, 50}, {0, 0, 50, 50}},                    // exactly the minimum
+      {{0, 0, 49, 400}, kCentreSquare},                    // one pixel too narrow
+      {{500, 500, 400, 600}, kCentreSquare},               // right left of left
+      {{-100, -100, 2000, 2000}, {0, 0, 1280, 960}},       // larger than the screen
+      {{1260, 100, 1900, 500}, {1230, 100, 1280, 500}},    // left pulled in, 50 wide
+      {{-1000, 0, -960, 400}, kCentreSquare},              // 40 wide, though 50 once pulled in
   };
   for (const Case& c : cases) {
     ScreenRect rect = c.in;
     ClampToScreen(rect, kScreenWidth, kScreenHeight);
-    EXPECT_EQ(rect, c.out) << c.in.left << "," << c.in.top << "," << c.in.right << ","
-                           << c.in.bottom;
+    EXPECT_EQ(rect, c.out) << c.in.left << "," << c.in.top << "," << c.in.right << "," << c.in.bottom;
   }
 }
 

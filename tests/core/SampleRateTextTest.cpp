@@ -11,10 +11,17 @@ TEST(SampleRateText, CutsToWholeHertzWithThreeDigits) {
     std::uint32_t rateHz;
     const wchar_t* text;
   } const cases[] = {
-      {44100, L"44.100 kHz"},     {48000, L"48.000 kHz"},          {0, L"0.000 kHz"},
-      {1, L"0.001 kHz"},          {10, L"0.010 kHz"},              {999, L"0.999 kHz"},
-      {1000, L"1.000 kHz"},       {2822400, L"2822.400 kHz"},      {5644800, L"5644.800 kHz"},
-      {352800, L"352.800 kHz"},   {4294967295u, L"4294967.295 kHz"},
+      {44100, L"44.100 kHz"},
+      {48000, L"48.000 kHz"},
+      {0, L"0.000 kHz"},
+      {1, L"0.001 kHz"},
+      {10, L"0.010 kHz"},
+      {999, L"0.999 kHz"},
+      {1000, L"1.000 kHz"},
+      {2822400, L"2822.400 kHz"},
+      {5644800, L"5644.800 kHz"},
+      {352800, L"352.800 kHz"},
+      {4294967295u, L"4294967.295 kHz"},
   };
   for (const Case& c : cases) EXPECT_EQ(SampleRateText(c.rateHz), c.text) << c.rateHz;
 }

@@ -270,7 +270,7 @@ TEST_F(SimDriverTest, RepliesSignalTheReplyEventOnly) {
   EXPECT_EQ(message.type, kWavbusMessageTypeReply);
   EXPECT_EQ(message.code, kWavbusReplyCode);
   EXPECT_EQ(message.sequence, 41u);
-  EXPECT_EQ(message.result, WAVBUS_STATUS_NOT_SUPPORTED);
+  EXPECT_EQ(message.result, WAVBUS_STATUS_INVALID_MSG_SIZE);  // a 1001 without its rate
   EXPECT_EQ(Read(handle, IOCTL_WAVBUS_READ_REPLY_MESSAGE, &message), WAVBUS_STATUS_NO_MORE_ITEMS);
 
   // A test's own answer, with payload.

@@ -10,12 +10,10 @@ TEST(StatusErrorText, NameSuffixAndExplanationLine) {
     const char* name;
     const wchar_t* expected;
   } const cases[] = {
-      {L"Changing the sample rate failed.", WAVBUS_STATUS_NO_STREAMING_DEVICE,
-       "WAVBUS_STATUS_NO_STREAMING_DEVICE",
+      {L"Changing the sample rate failed.", WAVBUS_STATUS_NO_STREAMING_DEVICE, "WAVBUS_STATUS_NO_STREAMING_DEVICE",
        L"Changing the sample rate failed. (Status=WAVBUS_STATUS_NO_STREAMING_DEVICE).\n"
        L"There is no device selected for streaming."},
-      {L"Selecting the streaming device failed.", WAVBUS_STATUS_NO_DEVICES,
-       "WAVBUS_STATUS_NO_DEVICES",
+      {L"Selecting the streaming device failed.", WAVBUS_STATUS_NO_DEVICES, "WAVBUS_STATUS_NO_DEVICES",
        L"Selecting the streaming device failed. (Status=WAVBUS_STATUS_NO_DEVICES).\n"
        L"There are no devices connected."},
       {L"Changing the buffer sizes failed.", WAVBUS_STATUS_NOT_IN_HIGH_SPEED_MODE,
@@ -28,10 +26,8 @@ TEST(StatusErrorText, NameSuffixAndExplanationLine) {
       {L"Changing the sample rate failed.", WAVBUS_STATUS_UNSUPPORTED_SAMPLE_RATE,
        "WAVBUS_STATUS_UNSUPPORTED_SAMPLE_RATE",
        L"Changing the sample rate failed. (Status=WAVBUS_STATUS_UNSUPPORTED_SAMPLE_RATE)."},
-      {L"Changing the sample rate failed.", 0xE0000019u, "???",
-       L"Changing the sample rate failed. (Status=??\?)."},
-      {L"Changing the sample rate failed.", 5, nullptr,
-       L"Changing the sample rate failed. (Status=??\?)."},
+      {L"Changing the sample rate failed.", 0xE0000019u, "???", L"Changing the sample rate failed. (Status=??\?)."},
+      {L"Changing the sample rate failed.", 5, nullptr, L"Changing the sample rate failed. (Status=??\?)."},
       {L"", 0, "WAVBUS_STATUS_SUCCESS", L" (Status=WAVBUS_STATUS_SUCCESS)."},
   };
   for (const Case& c : cases) {

@@ -61,11 +61,8 @@ TEST(WavbusMessage, GetFixedPayloadNeedsExactlyTheExpectedSize) {
     std::uint32_t payloadLength;
     WavbusStatus expected;
   } const cases[] = {
-      {8, WAVBUS_STATUS_SUCCESS},
-      {0, WAVBUS_STATUS_INVALID_MSG_SIZE},
-      {4, WAVBUS_STATUS_INVALID_MSG_SIZE},
-      {12, WAVBUS_STATUS_INVALID_LENGTH},
-      {513, WAVBUS_STATUS_INVALID_MSG_SIZE},
+      {8, WAVBUS_STATUS_SUCCESS},         {0, WAVBUS_STATUS_INVALID_MSG_SIZE},   {4, WAVBUS_STATUS_INVALID_MSG_SIZE},
+      {12, WAVBUS_STATUS_INVALID_LENGTH}, {513, WAVBUS_STATUS_INVALID_MSG_SIZE},
   };
   for (const Case& c : cases) {
     WAVBUS_MESSAGE message;

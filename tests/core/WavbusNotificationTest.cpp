@@ -39,8 +39,8 @@ TEST(DecideNotification, MapsEachCodeToItsReaction) {
       {1001, 0, R::kIgnore, false},
   };
   for (const Case& c : cases) {
-    WAVBUS_MESSAGE message = c.payloadLength == 4 ? Notification(c.code, shortId, 4)
-                                                  : Notification(c.code, id, c.payloadLength);
+    WAVBUS_MESSAGE message =
+        c.payloadLength == 4 ? Notification(c.code, shortId, 4) : Notification(c.code, id, c.payloadLength);
     NotificationAction action = DecideNotification(message);
     EXPECT_EQ(action.reaction, c.reaction) << c.code << "/" << c.payloadLength;
     EXPECT_EQ(action.device.low, c.hasDevice ? 0x11u : 0u) << c.code;

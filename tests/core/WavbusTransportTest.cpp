@@ -178,8 +178,8 @@ TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {
   ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
   HANDLE handle = OnlyConnection([](const SimHandle* h) { return reinterpret_cast<HANDLE>(h->value); });
 
-  // The default driver refuses every request with a 2001 reply.
-  EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_NOT_SUPPORTED);
+  // The driver's own answer, a 2001 reply: without devices no rate can be set.
+  EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_NO_DEVICES);
 
   sim_.SetRequestHandler([](const WAVBUS_MESSAGE&, WAVBUS_MESSAGE& reply) { reply.code = 2002; });
   EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_UNEXPECTED_MSG_CODE);

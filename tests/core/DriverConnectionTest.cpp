@@ -1,0 +1,114 @@
+// The client connection with its notify thread, and the drain of the
+// notification queue, against the simulated driver.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "driver/DriverConnection.h"
+#include "driver/WavbusNotification.h"
+#include "support/MessageWindow.h"
+#include "support/SimFixture.h"
+
+namespace {
+
+class Connection : public SimFixture {
+ protected:
+  HANDLE ControlHandle() {
+    return sim_.Inspect([](const SimDriverState& state) {
+      for (const SimHandle& handle : state.handles) {
+        if (handle.open && handle.clientMode == kWavbusClientModeControl) return reinterpret_cast<HANDLE>(handle.value);
+      }
+      return HANDLE{};
+    });
+  }
+
+  void Queue(std::uint32_t code, bool signal) {
+    WAVBUS_MESSAGE message;
+    message.Init(kWavbusMessageTypeNotification, code);
+    ASSERT_TRUE(sim_.QueueNotification(ControlHandle(), message, signal));
+  }
+
+  // Waits until a message arrives, then a little longer for any that would
+  // follow it; returns how many came.
+  int CountPosts(MessageWindow& window) {
+    int posts = 0;
+    MSG message{};
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 3000 && posts == 0) {
+      while (window.Pop(message)) {
+        if (message.message == kWavbusNotifyMessage) ++posts;
+      }
+      Sleep(1);
+    }
+    Sleep(50);
+    while (window.Pop(message)) {
+      if (message.message == kWavbusNotifyMessage) ++posts;
+    }
+    return posts;
+  }
+
+  WavbusCplClient client_;
+  WnPostWindowMessageThread notifyThread_;
+  DriverConnection connection_{client_, notifyThread_};
+  MessageWindow window_;
+};
+
+}  // namespace
+
+TEST_F(Connection, NotificationsQueuedUnderOneSignalArePostedOnceAndAllDrained) {
+  connection_.Start(window_.Get());
+  ASSERT_TRUE(connection_.IsConnected());
+  ASSERT_TRUE(notifyThread_.IsRunning());
+
+  Queue(kWavbusNotifySampleRateChanged, false);
+  WAVBUS_MESSAGE reply;
+  reply.Init(kWavbusMessageTypeReply, kWavbusReplyCode);  // dropped by the drain
+  ASSERT_TRUE(sim_.QueueNotification(ControlHandle(), reply, false));
+  Queue(kWavbusNotifyDeviceListChanged, false);
+  Queue(kWavbusNotifySampleRatePageChanged, true);
+  EXPECT_EQ(CountPosts(window_), 1);
+
+  std::vector<NotificationReaction> seen;
+  int read = DrainNotifications(client_, [&](const NotificationAction& action) { seen.push_back(action.reaction); });
+  EXPECT_EQ(read, 3);
+  EXPECT_EQ(seen, (std::vector<NotificationReaction>{NotificationReaction::kRefreshRateAndBufferPages,
+                                                      NotificationReaction::kDeviceListChanged,
+                                                      NotificationReaction::kRefreshRatePage}));
+  connection_.Stop(nullptr);
+}
+
+TEST_F(Connection, StartWhenConnectedChangesNothingAndStopJoinsBeforeDisconnecting) {
+  connection_.Start(window_.Get());
+  ASSERT_TRUE(connection_.IsConnected());
+  std::uint64_t controls = Controls();
+  connection_.Start(window_.Get());  // an arrival while connected
+  EXPECT_EQ(Controls(), controls);
+
+  WavbusCplClient observer;
+  ASSERT_EQ(observer.ConnectObserver(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  connection_.Stop(&observer);
+  EXPECT_FALSE(observer.IsOpen());
+  EXPECT_FALSE(notifyThread_.IsRunning());
+  EXPECT_FALSE(client_.IsOpen());
+  EXPECT_EQ(client_.NotifyEvent(), nullptr);
+
+  // Stop while disconnected only disconnects the observer.
+  ASSERT_EQ(observer.ConnectObserver(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  connection_.Stop(&observer);
+  EXPECT_FALSE(observer.IsOpen());
+
+  // And the connection can be made again, thread and all.
+  connection_.Start(window_.Get());
+  EXPECT_TRUE(notifyThread_.IsRunning());
+  Queue(kWavbusNotifyDeviceListChanged, true);
+  EXPECT_EQ(CountPosts(window_), 1);
+  connection_.Stop(nullptr);
+}
+
+TEST_F(Connection, AnAbsentDriverLeavesItDisconnectedWithoutAThread) {
+  sim_.Unload();
+  connection_.Start(window_.Get());
+  EXPECT_FALSE(connection_.IsConnected());
+  EXPECT_FALSE(notifyThread_.IsRunning());
+  connection_.Stop(nullptr);
+}
