@@ -4,10 +4,9 @@
 
 namespace {
 
-constexpr std::wstring_view kUsbNames[kUsbBufferStepCount] = {
-    L"Minimum", L"ExtraSmall", L"Small", L"Large", L"ExtraLarge", L"Safe"};
-constexpr std::wstring_view kAsioNames[kAsioBufferStepCount] = {L"Minimum", L"Small", L"Large",
-                                                                L"Maximum"};
+constexpr std::wstring_view kUsbNames[kUsbBufferStepCount] = {L"Minimum", L"ExtraSmall", L"Small",
+                                                              L"Large",   L"ExtraLarge", L"Safe"};
+constexpr std::wstring_view kAsioNames[kAsioBufferStepCount] = {L"Minimum", L"Small", L"Large", L"Maximum"};
 constexpr std::wstring_view kUnknownStep = L"unknown";
 
 }  // namespace

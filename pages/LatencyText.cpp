@@ -12,9 +12,7 @@ std::wstring Milliseconds(std::uint32_t microseconds) {
 
 }  // namespace
 
-std::wstring UsbLatencyText(std::uint32_t latencyMicroseconds) {
-  return Milliseconds(latencyMicroseconds);
-}
+std::wstring UsbLatencyText(std::uint32_t latencyMicroseconds) { return Milliseconds(latencyMicroseconds); }
 
 std::wstring AsioLatencyText(std::uint32_t latencyMicroseconds, std::uint32_t bufferSamples) {
   return Milliseconds(latencyMicroseconds) + std::to_wstring(bufferSamples) + L" samples";

@@ -6,8 +6,7 @@
 std::optional<std::array<int, 3>> DeviceListColumnWidths(int listClientWidth) {
   if (listClientWidth <= 0) return std::nullopt;
   const long long w = listClientWidth;
-  return std::array<int, 3>{static_cast<int>(2 * w / 7), static_cast<int>(2 * w / 6),
-                            static_cast<int>(w / 5)};
+  return std::array<int, 3>{static_cast<int>(2 * w / 7), static_cast<int>(2 * w / 6), static_cast<int>(w / 5)};
 }
 
 std::optional<std::array<int, 2>> ChannelListColumnWidths(int listClientWidth) {

@@ -4,16 +4,13 @@
 #include "res/resource.h"
 #include "ui/AnchorLayout.h"
 
-
 inline constexpr AnchorRule kSelectionPageAnchors[] = {
     {IDC_SELECTION_TREE, kAnchorWidth | kAnchorHeight},
 };
 
 inline constexpr AnchorRule kDevicesPageAnchors[] = {
-    {IDC_DEVICES_LIST, kAnchorWidth | kAnchorHeight},
-    {IDC_DEVICES_SELECT, kAnchorMoveDown},
-    {IDC_DEVICES_MODE_GROUP, kAnchorMoveDown},
-    {IDC_DEVICES_MODE_SINGLE, kAnchorMoveDown},
+    {IDC_DEVICES_LIST, kAnchorWidth | kAnchorHeight}, {IDC_DEVICES_SELECT, kAnchorMoveDown},
+    {IDC_DEVICES_MODE_GROUP, kAnchorMoveDown},        {IDC_DEVICES_MODE_SINGLE, kAnchorMoveDown},
     {IDC_DEVICES_MODE_ALL, kAnchorMoveDown},
 };
 

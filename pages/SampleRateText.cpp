@@ -2,9 +2,7 @@
 
 #include "pages/ItemPrefixMatch.h"
 
-bool IsDsdSampleRate(std::uint32_t rateHz) {
-  return rateHz == kDsd64SampleRate || rateHz == kDsd128SampleRate;
-}
+bool IsDsdSampleRate(std::uint32_t rateHz) { return rateHz == kDsd64SampleRate || rateHz == kDsd128SampleRate; }
 
 std::wstring SampleRateText(std::uint32_t rateHz) {
   const std::uint32_t hertz = rateHz % 1000;

@@ -46,6 +46,5 @@ std::wstring StatusNoticeText(std::wstring_view text, WavbusStatus status) {
 }
 
 std::wstring DsdRateNoticeText() {
-  return StatusNoticeText(L"Changing to this the sample rate prohibited.",
-                          WAVBUS_STATUS_UNSUPPORTED_SAMPLE_RATE);
+  return StatusNoticeText(L"Changing to this the sample rate prohibited.", WAVBUS_STATUS_UNSUPPORTED_SAMPLE_RATE);
 }

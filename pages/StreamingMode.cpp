@@ -6,6 +6,4 @@ int StreamingModeIndex(int previousIndex, std::uint32_t driverMode) {
   return previousIndex;
 }
 
-std::wstring_view StreamingMarkText(bool selectedForStreaming) {
-  return selectedForStreaming ? L"X" : L"";
-}
+std::wstring_view StreamingMarkText(bool selectedForStreaming) { return selectedForStreaming ? L"X" : L""; }

@@ -14,9 +14,7 @@ struct WideRect {
   std::int64_t bottom;
 };
 
-bool TooSmall(const WideRect& r) {
-  return r.right - r.left < kMinimumEdge || r.bottom - r.top < kMinimumEdge;
-}
+bool TooSmall(const WideRect& r) { return r.right - r.left < kMinimumEdge || r.bottom - r.top < kMinimumEdge; }
 
 // The clamp works in 64 bits: a stored position plus a stored size can exceed
 // 32 bits, and every result lies within the screen (or 50 pixels off a tiny
@@ -52,8 +50,8 @@ std::int64_t ScreenSize(std::int32_t size) { return std::max<std::int64_t>(size,
 }  // namespace
 
 void ClampToScreen(ScreenRect& rect, std::int32_t screenWidth, std::int32_t screenHeight) {
-  rect = Clamp(WideRect{rect.left, rect.top, rect.right, rect.bottom}, ScreenSize(screenWidth),
-               ScreenSize(screenHeight));
+  rect =
+      Clamp(WideRect{rect.left, rect.top, rect.right, rect.bottom}, ScreenSize(screenWidth), ScreenSize(screenHeight));
 }
 
 std::optional<ScreenRect> RestoredPlacement(const StoredPlacement& stored, std::int32_t screenWidth,
@@ -61,15 +59,14 @@ std::optional<ScreenRect> RestoredPlacement(const StoredPlacement& stored, std::
   if (!std::all_of(stored.begin(), stored.end(), Usable)) return std::nullopt;
   const std::int64_t x = Signed(stored[0].data);
   const std::int64_t y = Signed(stored[1].data);
-  return Clamp(WideRect{x, y, x + Signed(stored[2].data), y + Signed(stored[3].data)},
-               ScreenSize(screenWidth), ScreenSize(screenHeight));
+  return Clamp(WideRect{x, y, x + Signed(stored[2].data), y + Signed(stored[3].data)}, ScreenSize(screenWidth),
+               ScreenSize(screenHeight));
 }
 
 std::array<std::uint32_t, 4> PlacementToStore(ScreenRect windowRect, std::int32_t screenWidth,
                                               std::int32_t screenHeight) {
   ClampToScreen(windowRect, screenWidth, screenHeight);
   const auto dword = [](std::int64_t value) { return static_cast<std::uint32_t>(value); };
-  return {dword(windowRect.left), dword(windowRect.top),
-          dword(std::int64_t{windowRect.right} - windowRect.left),
+  return {dword(windowRect.left), dword(windowRect.top), dword(std::int64_t{windowRect.right} - windowRect.left),
           dword(std::int64_t{windowRect.bottom} - windowRect.top)};
 }

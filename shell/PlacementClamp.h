@@ -17,10 +17,10 @@ inline constexpr std::uint32_t kStoredDwordType = 4;
 
 // One stored value as the registry read gave it.
 struct StoredValue {
-  bool read = false;        // the read succeeded
-  std::uint32_t type = 0;   // registry value type
-  std::uint32_t size = 0;   // bytes of data
-  std::uint32_t data = 0;   // the data, when size is 4
+  bool read = false;       // the read succeeded
+  std::uint32_t type = 0;  // registry value type
+  std::uint32_t size = 0;  // bytes of data
+  std::uint32_t data = 0;  // the data, when size is 4
 };
 
 // Stored PosX, PosY, Width and Height, in this order.

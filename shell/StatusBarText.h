@@ -20,5 +20,5 @@ struct StreamingStatusValues {
 // (0 = success); values are used only after a successful read. A state the
 // table does not know leaves the previous state text, while the rate is still
 // updated.
-StatusBarTexts NextStatusBarTexts(const StatusBarTexts& previous, bool clientOpen,
-                                  std::uint32_t readStatus, const StreamingStatusValues& values);
+StatusBarTexts NextStatusBarTexts(const StatusBarTexts& previous, bool clientOpen, std::uint32_t readStatus,
+                                  const StreamingStatusValues& values);

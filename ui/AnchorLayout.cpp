@@ -8,8 +8,7 @@ namespace {
 
 int SaturatedAdd(int a, long long b) {
   const long long sum = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -17,12 +16,10 @@ int SaturatedAdd(int a, long long b) {
 // The growth is measured from the template size and never negative, so a
 // dialog smaller than its template clips its controls instead of crushing
 // them. Sums saturate; real dialog sizes are far from the limits.
-LayoutRect AnchoredRect(const LayoutRect& templateRect, std::uint32_t flags,
-                        const LayoutSize& templateSize, const LayoutSize& clientSize) {
-  const long long dx =
-      std::max<long long>(clientSize.width, templateSize.width) - templateSize.width;
-  const long long dy =
-      std::max<long long>(clientSize.height, templateSize.height) - templateSize.height;
+LayoutRect AnchoredRect(const LayoutRect& templateRect, std::uint32_t flags, const LayoutSize& templateSize,
+                        const LayoutSize& clientSize) {
+  const long long dx = std::max<long long>(clientSize.width, templateSize.width) - templateSize.width;
+  const long long dy = std::max<long long>(clientSize.height, templateSize.height) - templateSize.height;
   LayoutRect rect = templateRect;
   if ((flags & kAnchorWidth) != 0) rect.right = SaturatedAdd(rect.right, dx);
   if ((flags & kAnchorHeight) != 0) rect.bottom = SaturatedAdd(rect.bottom, dy);
@@ -42,8 +39,7 @@ std::vector<AnchorLayout::Placement> AnchorLayout::Arrange(const LayoutSize& cli
   placements.reserve(controls_.size());
   for (const Control& control : controls_) {
     placements.push_back(
-        Placement{control.controlId,
-                  AnchoredRect(control.templateRect, control.flags, templateSize_, clientSize)});
+        Placement{control.controlId, AnchoredRect(control.templateRect, control.flags, templateSize_, clientSize)});
   }
   return placements;
 }

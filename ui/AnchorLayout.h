@@ -34,8 +34,8 @@ struct LayoutSize {
 
 // Where an anchored control goes for a dialog of clientSize. Below the
 // template size the template layout is kept.
-LayoutRect AnchoredRect(const LayoutRect& templateRect, std::uint32_t flags,
-                        const LayoutSize& templateSize, const LayoutSize& clientSize);
+LayoutRect AnchoredRect(const LayoutRect& templateRect, std::uint32_t flags, const LayoutSize& templateSize,
+                        const LayoutSize& clientSize);
 
 // The anchored controls of one dialog with their template rectangles,
 // recorded once when the dialog is created.

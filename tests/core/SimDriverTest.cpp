@@ -333,7 +333,7 @@ TEST_F(SimDriverTest, PendedRequestCompletesIntoTheOverlappedAndSignals) {
   ASSERT_FALSE(sim_.Control(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info), &bytes,
                             &overlapped));
   ASSERT_EQ(GetLastError(), kIoPending);
-  EXPECT_EQ(info.interfaceMajor, 0u);
+  // The output belongs to the pending request until it completes: not read here.
   ASSERT_EQ(WaitForSingleObject(completion_.Get(), 5000), WAIT_OBJECT_0);
   EXPECT_EQ(overlapped.InternalHigh, 24u);
   EXPECT_EQ(overlapped.Internal, 0u);

@@ -52,8 +52,7 @@ TEST_F(Transport, OpenChecksTheInterfaceMajorOnly) {
     EXPECT_EQ(context.Open(kWavbusDriverName), c.expected) << c.major << "." << c.minor;
     EXPECT_EQ(context.IsOpen(), c.expected == WAVBUS_STATUS_SUCCESS);
     // A refused connection is closed again at the driver too.
-    bool anyOpen = OnlyConnection([](const SimHandle* handle) { return handle != nullptr; });
-    EXPECT_EQ(anyOpen, c.expected == WAVBUS_STATUS_SUCCESS);
+    EXPECT_EQ(AnyConnectionOpen(), c.expected == WAVBUS_STATUS_SUCCESS);
   }
 }
 
@@ -162,7 +161,7 @@ TEST_F(Transport, ANeverAnsweredRequestTimesOutAndItsLateReplyIsDroppedLater) {
 
   // A queue holding only a stale reply makes the exchange wait, then time out.
   sim_.WithholdReply(kWavbusRequestSetSampleRate);
-  HANDLE handle = OnlyConnection([](const SimHandle* h) { return reinterpret_cast<HANDLE>(h->value); });
+  HANDLE handle = OnlyConnection([](const SimHandle& h) { return reinterpret_cast<HANDLE>(h.value); });
   WAVBUS_MESSAGE stale;
   stale.Init(kWavbusMessageTypeReply, kWavbusReplyCode);
   stale.sequence = client_.Sequence();
@@ -176,7 +175,7 @@ TEST_F(Transport, ANeverAnsweredRequestTimesOutAndItsLateReplyIsDroppedLater) {
 
 TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {
   ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
-  HANDLE handle = OnlyConnection([](const SimHandle* h) { return reinterpret_cast<HANDLE>(h->value); });
+  HANDLE handle = OnlyConnection([](const SimHandle& h) { return reinterpret_cast<HANDLE>(h.value); });
 
   // The driver's own answer, a 2001 reply: without devices no rate can be set.
   EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_NO_DEVICES);
@@ -207,7 +206,7 @@ TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {
 
 TEST_F(Transport, ReadNotificationSkipsWhatIsNotANotification) {
   ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
-  HANDLE handle = OnlyConnection([](const SimHandle* h) { return reinterpret_cast<HANDLE>(h->value); });
+  HANDLE handle = OnlyConnection([](const SimHandle& h) { return reinterpret_cast<HANDLE>(h.value); });
 
   WAVBUS_MESSAGE message;
   message.Init(kWavbusMessageTypeReply, kWavbusReplyCode);
@@ -229,7 +228,7 @@ TEST_F(Transport, ConnectModesAndEvents) {
   struct Seen {
     std::uint32_t mode, reply, notify;
   };
-  Seen seen = OnlyConnection([](const SimHandle* h) { return Seen{h->clientMode, h->replyEvent, h->notifyEvent}; });
+  Seen seen = OnlyConnection([](const SimHandle& h) { return Seen{h.clientMode, h.replyEvent, h.notifyEvent}; });
   EXPECT_EQ(seen.mode, kWavbusClientModeControl);
   EXPECT_EQ(seen.reply, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(client_.ReplyEvent())));
   EXPECT_EQ(seen.notify, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(client_.NotifyEvent())));
@@ -249,7 +248,7 @@ TEST_F(Transport, ConnectModesAndEvents) {
     ASSERT_EQ(mode == kWavbusClientModeObserver ? observer.ConnectObserver(kWavbusDriverName)
                                                 : observer.ConnectMixerObserver(kWavbusDriverName),
               WAVBUS_STATUS_SUCCESS);
-    seen = OnlyConnection([](const SimHandle* h) { return Seen{h->clientMode, h->replyEvent, h->notifyEvent}; });
+    seen = OnlyConnection([](const SimHandle& h) { return Seen{h.clientMode, h.replyEvent, h.notifyEvent}; });
     EXPECT_EQ(seen.mode, mode);
     EXPECT_EQ(seen.reply, 0u);
     EXPECT_EQ(seen.notify, 0u);

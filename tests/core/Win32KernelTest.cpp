@@ -168,10 +168,11 @@ TEST_F(Win32Wait, WaitAllTakesAllOrNothing) {
 }
 
 TEST_F(Win32Wait, RejectsBadArguments) {
-  HANDLE closed = CreateEventW(nullptr, TRUE, TRUE, nullptr);
-  CloseHandle(closed);
+  // A value no handle has: a closed one may be given out again at once, by
+  // another thread of the process too.
+  const HANDLE unknown = FromNumber(0x7FFFFFF0u);
   std::vector<HANDLE> tooMany(MAXIMUM_WAIT_OBJECTS + 1, events_[0]);
-  const HANDLE withClosed[] = {events_[0], closed};
+  const HANDLE withClosed[] = {events_[0], unknown};
   struct Case {
     const char* what;
     DWORD count;
@@ -181,7 +182,7 @@ TEST_F(Win32Wait, RejectsBadArguments) {
   } const cases[] = {
       {"no handles", 0, events_, FALSE, ERROR_INVALID_PARAMETER},
       {"more than 64", MAXIMUM_WAIT_OBJECTS + 1, tooMany.data(), FALSE, ERROR_INVALID_PARAMETER},
-      {"a closed handle", 2, withClosed, FALSE, ERROR_INVALID_HANDLE},
+      {"an unknown handle", 2, withClosed, FALSE, ERROR_INVALID_HANDLE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,10 +195,9 @@ TEST_F(Win32Wait, RejectsBadArguments) {
 TEST(Win32Handle, BadHandlesFailWithInvalidHandle) {
   HANDLE event = CreateEventW(nullptr, TRUE, TRUE, nullptr);
   HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
-  // Closed last: the next new handle may take its value again.
-  HANDLE closed = CreateEventW(nullptr, TRUE, TRUE, nullptr);
-  ASSERT_TRUE(CloseHandle(closed));
-  const HANDLE bad[] = {nullptr, closed, FromNumber(0x7FFFFFF0u)};
+  // Only values no handle can have: a closed handle's value may be given out
+  // again at once, by another thread of the process too.
+  const HANDLE bad[] = {nullptr, FromNumber(0x7FFFFFF0u)};
   for (HANDLE handle : bad) {
     SCOPED_TRACE(testing::Message() << "handle " << handle);
     SetLastError(0);

@@ -10,16 +10,27 @@ class SimFixture : public ::testing::Test {
   SimFixture() { SetCurrentDeviceIo(&sim_); }
   ~SimFixture() override { SetCurrentDeviceIo(nullptr); }
 
-  // The simulated connection behind a context's handle, read under the
-  // driver's lock.
+  // Reads the last open simulated connection under the driver's lock; a
+  // test that finds none fails and reads an empty one.
   template <typename Read>
   auto OnlyConnection(Read&& read) {
     return sim_.Inspect([&](const SimDriverState& state) {
-      const SimHandle* found = nullptr;
+      static const SimHandle kNone{};
+      const SimHandle* found = &kNone;
       for (const SimHandle& handle : state.handles) {
         if (handle.open) found = &handle;
       }
-      return read(found);
+      if (found == &kNone) ADD_FAILURE() << "no open connection";
+      return read(*found);
+    });
+  }
+
+  bool AnyConnectionOpen() {
+    return sim_.Inspect([](const SimDriverState& state) {
+      for (const SimHandle& handle : state.handles) {
+        if (handle.open) return true;
+      }
+      return false;
     });
   }
 

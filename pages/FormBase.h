@@ -1,0 +1,86 @@
+#pragma once
+// The contract between the frame and every page: create, show, hide,
+// refresh, layout and timer hooks. FormBaseImpl gives each page its dialog
+// window from the page's template, the page's anchoring, and the defaults.
+#include <windows.h>
+
+#include <span>
+
+#include "ui/AnchoredDialog.h"
+
+class FormBase {
+ public:
+  virtual ~FormBase() = default;
+
+  // Makes the page window, hidden, as a child of parent; null on failure.
+  virtual HWND CreatePage(HWND parent) = 0;
+  virtual void DestroyPage() = 0;
+
+  virtual HWND GetPageWindow() = 0;
+  // Once, when the window has been made from the template.
+  virtual INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) = 0;
+  // Refreshes, then shows the window.
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // After every size change, and after the frame has placed the page.
+  virtual void OnLayout() = 0;
+  virtual void OnTimer(UINT_PTR timerId) = 0;
+  // Rebuilds the controls from the driver. May be called while hidden.
+  virtual void Refresh() = 0;
+};
+
+// Page is the concrete page: it names its template (kTemplateId), may name
+// its anchors (static Anchors()), supplies Refresh and handles its own
+// commands and notifications.
+template <typename Page>
+class FormBaseImpl : public AnchoredDialog, public FormBase {
+ public:
+  FormBaseImpl() : AnchoredDialog(Page::Anchors()) {}
+
+  HWND CreatePage(HWND parent) override { return Dialog::Create(parent, Page::kTemplateId); }
+  void DestroyPage() override { Dialog::Destroy(); }
+
+  HWND GetPageWindow() override { return Handle(); }
+  INT_PTR OnInitDialog(UINT, WPARAM, LPARAM, bool&) override { return 0; }
+  void Show() override {
+    Refresh();
+    ::ShowWindow(Handle(), SW_SHOW);
+  }
+  void Hide() override { ::ShowWindow(Handle(), SW_HIDE); }
+  void OnLayout() override {}
+  void OnTimer(UINT_PTR) override {}
+
+  // Pages without anchors keep their template layout.
+  static std::span<const AnchorRule> Anchors() { return {}; }
+
+ protected:
+  // A command of the page's own controls; true when handled.
+  virtual bool OnCommand(int /*controlId*/, int /*notifyCode*/, HWND /*control*/) { return false; }
+  // A notification of the page's own controls; true when handled, with the
+  // result in result.
+  virtual bool OnNotify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
+
+  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
+    if (message == WM_COMMAND &&
+        OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) {
+      handled = true;
+      return 0;
+    }
+    if (message == WM_NOTIFY && lParam != 0) {
+      LRESULT result = 0;
+      if (OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) {
+        handled = true;
+        ::SetWindowLongPtrW(Handle(), DWLP_MSGRESULT, result);
+        return TRUE;
+      }
+    }
+    return AnchoredDialog::HandleMessage(message, wParam, lParam, handled);
+  }
+
+  INT_PTR OnAnchoredInit(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
+    handled = true;
+    return OnInitDialog(message, wParam, lParam, handled);
+  }
+  void OnAnchoredLayout() override { OnLayout(); }
+  void OnAnchoredTimer(UINT_PTR timerId) override { OnTimer(timerId); }
+};

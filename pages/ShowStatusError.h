@@ -1,0 +1,16 @@
+#pragma once
+// The one way a page reports a failed driver request: an error box owned by
+// the page, captioned with the application title, text "<text> (Status=
+// <name>)." and for some statuses a line that explains it.
+#include <windows.h>
+
+#include "driver/WavbusStatus.h"
+
+void ShowStatusError(HWND page, const wchar_t* text, WavbusStatus status);
+
+// A warning without a status suffix (the DSD-rate notice); the status only
+// chooses the explanation line.
+void ShowStatusNotice(HWND page, const wchar_t* text, WavbusStatus status);
+
+// String 128, the application title; also the tray tooltip.
+const wchar_t* ApplicationTitle();

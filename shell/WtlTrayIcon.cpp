@@ -1,0 +1,114 @@
+#include "shell/WtlTrayIcon.h"
+
+#include <cstddef>
+
+#include "ui/MenuHandle.h"
+
+namespace {
+
+// The record is handed over in the layout that has the 128-character tooltip
+// and nothing newer (936 bytes in a 32-bit build, 952 in a 64-bit one): every
+// field we fill is in it, and every shell since Windows 2000 takes it.
+constexpr DWORD kIconDataSize = NOTIFYICONDATAW_V2_SIZE;
+static_assert(kIconDataSize == (sizeof(void*) == 4 ? 936u : 952u));
+static_assert(kIconDataSize <= sizeof(NOTIFYICONDATAW));
+
+constexpr UINT kIconFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+static_assert(kIconFlags == 7);
+
+// Copies text into the tooltip field, cut to what fits beside the terminator.
+void CopyTooltip(const wchar_t* text, wchar_t (&tip)[128]) {
+  std::size_t length = 0;
+  if (text != nullptr) {
+    for (; length + 1 < sizeof(tip) / sizeof(tip[0]) && text[length] != L'\0'; ++length) {
+      tip[length] = text[length];
+    }
+  }
+  tip[length] = L'\0';
+}
+
+}  // namespace
+
+WtlTrayIcon::WtlTrayIcon() {
+  data_.cbSize = kIconDataSize;
+  data_.uCallbackMessage = WM_TRAY_NOTIFY;
+}
+
+// The icon normally goes with the frame's WM_DESTROY; this catches an object
+// whose window was never destroyed, and does nothing otherwise.
+WtlTrayIcon::~WtlTrayIcon() { RemoveIcon(); }
+
+// A second install replaces the first icon rather than leaving it orphaned in
+// the notification area.
+bool WtlTrayIcon::InstallIcon(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier) {
+  RemoveIcon();
+  data_.hWnd = frame;
+  data_.uID = identifier;
+  data_.uFlags = kIconFlags;
+  data_.uCallbackMessage = WM_TRAY_NOTIFY;
+  data_.hIcon = icon;
+  CopyTooltip(tooltip, data_.szTip);
+  installed_ = ::Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;
+  return installed_;
+}
+
+void WtlTrayIcon::RemoveIcon() {
+  if (!installed_) return;
+  data_.uFlags = 0;
+  ::Shell_NotifyIconW(NIM_DELETE, &data_);
+  installed_ = false;
+}
+
+// Everything but WM_DESTROY is left alone without an icon: the close box then
+// closes the frame the normal way. The close box, Alt+F4 and the system menu
+// all arrive as SC_CLOSE (its low four bits are the system's); a WM_CLOSE sent
+// or posted by the program itself is not touched, so it still ends it.
+bool WtlTrayIcon::ProcessTrayMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message == WM_DESTROY) {
+    RemoveIcon();
+    return false;
+  }
+  if (!installed_) return false;
+  if (message == data_.uCallbackMessage) {
+    if (wParam == data_.uID) {
+      const UINT mouseMessage = LOWORD(lParam);
+      if (mouseMessage == WM_RBUTTONUP) {
+        ShowTrayMenu(frame);
+      } else if (mouseMessage == WM_LBUTTONDBLCLK) {
+        ShowFrame(frame);
+      }
+    }
+    result = 0;
+    return true;
+  }
+  if (message == WM_SYSCOMMAND && (LOWORD(wParam) & 0xFFF0u) == SC_CLOSE) {
+    ::ShowWindow(frame, SW_HIDE);
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+// The frame must be the foreground window while the menu is open, or the menu
+// does not close when the user clicks elsewhere; the WM_NULL afterwards lets
+// a second right click open it again at once. Without TPM_RETURNCMD the chosen
+// item reaches the frame as WM_COMMAND. The first item (show the frame) is the
+// default, as a double-click on the icon does the same.
+void WtlTrayIcon::ShowTrayMenu(HWND frame) const {
+  const MenuHandle menu(::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(data_.uID)));
+  if (!menu) return;
+  const HMENU popup = ::GetSubMenu(menu.Get(), 0);
+  if (popup == nullptr) return;
+  ::SetMenuDefaultItem(popup, 0, TRUE);
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  ::SetForegroundWindow(frame);
+  ::TrackPopupMenu(popup, 0, cursor.x, cursor.y, 0, frame, nullptr);
+  ::PostMessageW(frame, WM_NULL, 0, 0);
+}
+
+void WtlTrayIcon::ShowFrame(HWND frame) {
+  if (::IsIconic(frame)) ::ShowWindow(frame, SW_RESTORE);
+  ::ShowWindow(frame, SW_SHOW);
+  ::SetForegroundWindow(frame);
+}

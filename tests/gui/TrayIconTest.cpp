@@ -1,0 +1,237 @@
+// The tray icon mix-in in a window that chains like the main frame: the icon
+// in the notification area, its menu and double-click, and the close box
+// that only hides while the icon exists.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "shell/WtlTrayIcon.h"
+#include "support/MixinFrame.h"
+
+namespace {
+
+// Watches for the tray menu from a timer, which runs inside the menu's own
+// loop: records where it opened and who was in front, then types the keys;
+// with no keys, or if the menu never opens, it ends the menu so that no test
+// can block.
+struct MenuWatch {
+  std::vector<UINT> keys;
+  bool opened = false;
+  RECT rect{};
+  HWND foreground = nullptr;
+  int ticks = 0;
+};
+
+MenuWatch* currentWatch = nullptr;
+
+HICON AppIcon() { return LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP)); }
+
+void CALLBACK WatchMenu(HWND, UINT, UINT_PTR, DWORD) {
+  MenuWatch& watch = *currentWatch;
+  ++watch.ticks;
+  const HWND menu = FindWindowW(L"#32768", nullptr);
+  if (!watch.opened && menu != nullptr && IsWindowVisible(menu)) {
+    watch.opened = true;
+    GetWindowRect(menu, &watch.rect);
+    watch.foreground = GetForegroundWindow();
+    if (watch.keys.empty()) {
+      EndMenu();
+    } else {
+      for (const UINT key : watch.keys) PostMessageW(menu, WM_KEYDOWN, key, 0);
+      PostMessageW(menu, WM_CHAR, L'\r', 0);
+    }
+    return;
+  }
+  if (watch.ticks > 50) EndMenu();
+}
+
+class TrayIconTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(frame_.Create(), nullptr); }
+
+  void Install() { ASSERT_TRUE(frame_.InstallIcon(frame_.Handle(), L"Zemi Control Panel", AppIcon(), IDM_TRAY)); }
+
+  // Sends a mouse message of the icon while a menu watch runs.
+  LRESULT Notify(UINT mouseMessage, MenuWatch& watch, WPARAM identifier = IDM_TRAY) {
+    currentWatch = &watch;
+    const UINT_PTR timer = SetTimer(frame_.Handle(), 1, 20, &WatchMenu);
+    const LRESULT result = SendMessageW(frame_.Handle(), WM_TRAY_NOTIFY, identifier, MAKELPARAM(mouseMessage, 0));
+    KillTimer(frame_.Handle(), timer);
+    currentWatch = nullptr;
+    PumpMessages();
+    return result;
+  }
+
+  // Whether the shell still knows the icon: changing it only works while it
+  // is there.
+  bool ShellHasIcon(HWND window) const {
+    NOTIFYICONDATAW data = frame_.IconData();
+    data.hWnd = window;
+    data.uFlags = NIF_TIP;
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+  }
+
+  MixinFrame frame_;
+};
+
+TEST_F(TrayIconTest, InstallAddsTheIconAndDestroyingTheFrameRemovesIt) {
+  Install();
+  const NOTIFYICONDATAW& data = frame_.IconData();
+  EXPECT_EQ(data.hWnd, frame_.Handle());
+  EXPECT_EQ(data.uID, 205u);
+  EXPECT_EQ(data.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+  EXPECT_EQ(data.uCallbackMessage, 0x464u);
+  EXPECT_STREQ(data.szTip, L"Zemi Control Panel");
+  const HWND window = frame_.Handle();
+  EXPECT_TRUE(ShellHasIcon(window));
+
+  DestroyWindow(window);
+  EXPECT_FALSE(frame_.IsInstalled());
+  EXPECT_FALSE(ShellHasIcon(window));
+}
+
+TEST_F(TrayIconTest, TooltipIsCutTo127Characters) {
+  struct Case {
+    std::wstring tooltip;
+    std::wstring shown;
+  };
+  const std::wstring long200(200, L'x');
+  const std::wstring exactly127 = std::wstring(126, L'y') + L'z';
+  for (const Case& c : {Case{L"", L""}, Case{exactly127, exactly127}, Case{exactly127 + L"!", exactly127},
+                        Case{long200, long200.substr(0, 127)}}) {
+    SCOPED_TRACE(c.tooltip.size());
+    ASSERT_TRUE(frame_.InstallIcon(frame_.Handle(), c.tooltip.c_str(), AppIcon(), IDM_TRAY));
+    EXPECT_EQ(std::wstring(frame_.IconData().szTip), c.shown);
+  }
+  frame_.RemoveIcon();
+  EXPECT_FALSE(ShellHasIcon(frame_.Handle()));
+}
+
+TEST_F(TrayIconTest, RightClickOpensTheTrayMenuAtTheCursorInFront) {
+  Install();
+  ASSERT_TRUE(SetCursorPos(400, 300));
+  MenuWatch watch;
+  EXPECT_EQ(Notify(WM_RBUTTONUP, watch), 0);
+  ASSERT_TRUE(watch.opened);
+  EXPECT_EQ(watch.rect.left, 400);
+  EXPECT_EQ(watch.rect.top, 300);
+  EXPECT_EQ(watch.foreground, frame_.Handle());
+  ASSERT_EQ(frame_.openedMenus.size(), 1u);
+  const HMENU popup = frame_.openedMenus[0];
+  EXPECT_EQ(frame_.commands, std::vector<WPARAM>{});
+  EXPECT_FALSE(IsMenu(popup)) << "the loaded menu is destroyed";
+}
+
+// The chosen item reaches the frame as a command: open shows the hidden
+// frame, exit closes it.
+TEST_F(TrayIconTest, ChosenMenuItemArrivesAsCommand) {
+  Install();
+  MenuWatch open{{VK_DOWN}};
+  Notify(WM_RBUTTONUP, open);
+  ASSERT_TRUE(open.opened);
+  EXPECT_EQ(frame_.commands, std::vector<WPARAM>{ID_TRAY_OPEN});
+  EXPECT_TRUE(IsWindowVisible(frame_.Handle()));
+
+  MenuWatch exit{{VK_UP}};
+  Notify(WM_RBUTTONUP, exit);
+  ASSERT_TRUE(exit.opened);
+  EXPECT_EQ(frame_.commands, (std::vector<WPARAM>{ID_TRAY_OPEN, ID_APP_EXIT}));
+  EXPECT_FALSE(frame_.Exists());
+}
+
+TEST_F(TrayIconTest, DoubleClickShowsTheHiddenFrameInFront) {
+  Install();
+  ASSERT_FALSE(IsWindowVisible(frame_.Handle()));
+  MenuWatch watch;
+  EXPECT_EQ(Notify(WM_LBUTTONDBLCLK, watch), 0);
+  EXPECT_TRUE(IsWindowVisible(frame_.Handle()));
+  EXPECT_EQ(GetForegroundWindow(), frame_.Handle());
+  EXPECT_FALSE(watch.opened);
+}
+
+TEST_F(TrayIconTest, DoubleClickRestoresTheMinimisedFrame) {
+  Install();
+  ShowWindow(frame_.Handle(), SW_SHOWMINIMIZED);
+  ASSERT_TRUE(IsIconic(frame_.Handle()));
+  MenuWatch watch;
+  Notify(WM_LBUTTONDBLCLK, watch);
+  EXPECT_FALSE(IsIconic(frame_.Handle()));
+  EXPECT_TRUE(IsWindowVisible(frame_.Handle()));
+  EXPECT_EQ(GetForegroundWindow(), frame_.Handle());
+}
+
+TEST_F(TrayIconTest, OtherIconMessagesDoNothing) {
+  Install();
+  struct Case {
+    UINT mouseMessage;
+    WPARAM identifier;
+  };
+  for (const Case& c :
+       {Case{WM_LBUTTONDOWN, IDM_TRAY}, Case{WM_LBUTTONUP, IDM_TRAY}, Case{WM_RBUTTONDOWN, IDM_TRAY},
+        Case{WM_RBUTTONDBLCLK, IDM_TRAY}, Case{WM_MBUTTONUP, IDM_TRAY}, Case{WM_MOUSEMOVE, IDM_TRAY},
+        Case{WM_CONTEXTMENU, IDM_TRAY}, Case{WM_RBUTTONUP, IDM_TRAY + 1}, Case{WM_LBUTTONDBLCLK, IDM_TRAY + 1}}) {
+    SCOPED_TRACE(c.mouseMessage);
+    MenuWatch watch;
+    EXPECT_EQ(Notify(c.mouseMessage, watch, c.identifier), 0);
+    EXPECT_FALSE(watch.opened);
+    EXPECT_FALSE(IsWindowVisible(frame_.Handle()));
+  }
+  EXPECT_TRUE(frame_.openedMenus.empty());
+  EXPECT_TRUE(frame_.commands.empty());
+}
+
+// The close box and the system menu send SC_CLOSE (the system may set the low
+// four bits), Alt+F4 posts it through DefWindowProc. None of them closes the
+// frame or saves its placement; a WM_CLOSE, as "-exit" sends it, still ends
+// the frame and removes the icon.
+TEST_F(TrayIconTest, WithIconClosingOnlyHidesUntilWmClose) {
+  Install();
+  const HWND window = frame_.Handle();
+  const auto close = [&](const char* how, auto action) {
+    SCOPED_TRACE(how);
+    ShowWindow(window, SW_SHOW);
+    action();
+    PumpMessages();
+    ASSERT_TRUE(frame_.Exists());
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_TRUE(frame_.IsInstalled());
+    EXPECT_TRUE(ShellHasIcon(window));
+  };
+  close("close box", [&] { SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); });
+  close("system menu", [&] { SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE | 0x3, 0); });
+  close("Alt+F4", [&] { SendMessageW(window, WM_SYSKEYDOWN, VK_F4, LPARAM{1} << 29); });
+
+  HKEY key = nullptr;
+  EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, frame_.KeyPath().c_str(), 0, KEY_READ, &key), ERROR_SUCCESS)
+      << "hiding stored a placement";
+  if (key != nullptr) RegCloseKey(key);
+
+  SendMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(frame_.Exists());
+  EXPECT_FALSE(frame_.IsInstalled());
+  EXPECT_FALSE(ShellHasIcon(window));
+}
+
+TEST_F(TrayIconTest, WithoutIconTheCloseBoxClosesAndIconMessagesPassOn) {
+  const HWND window = frame_.Handle();
+  LRESULT result = 1;
+  EXPECT_FALSE(frame_.ProcessTrayMessage(window, WM_TRAY_NOTIFY, IDM_TRAY, WM_RBUTTONUP, result));
+  EXPECT_FALSE(frame_.ProcessTrayMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0, result));
+  ShowWindow(window, SW_SHOW);
+  SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(frame_.Exists());
+}
+
+TEST_F(TrayIconTest, OtherSystemCommandsPassOn) {
+  Install();
+  ShowWindow(frame_.Handle(), SW_SHOW);
+  LRESULT result = 1;
+  EXPECT_FALSE(frame_.ProcessTrayMessage(frame_.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0, result));
+  SendMessageW(frame_.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(frame_.Handle()));
+}
+
+}  // namespace

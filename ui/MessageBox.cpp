@@ -1,0 +1,34 @@
+#include "ui/MessageBox.h"
+
+#include <utility>
+
+namespace {
+
+MessageBoxHook& InstalledMessageBoxHook() {
+  static MessageBoxHook hook;
+  return hook;
+}
+
+BeepHook& InstalledBeepHook() {
+  static BeepHook hook;
+  return hook;
+}
+
+}  // namespace
+
+int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+  if (const MessageBoxHook& hook = InstalledMessageBoxHook()) return hook(owner, text, caption, type);
+  return ::MessageBoxW(owner, text, caption, type);
+}
+
+void Beep(UINT type) {
+  if (const BeepHook& hook = InstalledBeepHook()) {
+    hook(type);
+    return;
+  }
+  ::MessageBeep(type);
+}
+
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) { return std::exchange(InstalledMessageBoxHook(), std::move(hook)); }
+
+BeepHook SetBeepHook(BeepHook hook) { return std::exchange(InstalledBeepHook(), std::move(hook)); }
