@@ -536,7 +536,11 @@ TEST_F(SimDriverSettingsTest, EachChangeNotifiesTheControlClients) {
   ASSERT_EQ(Call(a, IOCTL_WAVBUS_SET_MIXER_VOLUMES, &item, 8, &item, 8), 0u);
   EXPECT_TRUE(Drain(a).empty());
   EXPECT_EQ(Drain(b), (std::vector<Notice>{{3051, one}}));
-  EXPECT_GT(sim_.Inspect([&](const SimDriverState& s) { return s.FindHandle(b)->notifySignals; }), 0u);
+  EXPECT_GT(sim_.Inspect([&](const SimDriverState& s) {
+    const SimHandle* handle = s.FindHandle(b);
+    return handle != nullptr ? handle->notifySignals : 0u;
+  }),
+            0u);
 }
 
 TEST_F(SimDriverSettingsTest, StreamingFollowsTheDevices) {

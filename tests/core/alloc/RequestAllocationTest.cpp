@@ -6,7 +6,11 @@
 #include <new>
 
 #include "driver/WavbusClient.h"
+#include "driver/WavbusDevice.h"
 #include "driver/WavbusIoctl.h"
+#include "driver/WavbusNotification.h"
+#include "sim/SimDemoScenario.h"
+#include "sim/SimDevice.h"
 #include "alloc/AllocationCounter.h"
 #include "support/SimFixture.h"
 
@@ -85,5 +89,42 @@ TEST_F(RequestAllocation, PendedRequestsAllocateNothingEither) {
     allocations = counter.Count();
   }
   EXPECT_EQ(failures, 0u);
+  EXPECT_EQ(allocations, 0u);
+}
+
+TEST_F(RequestAllocation, TheLevelPollTheDrainAndAnUnchangedDeviceListAllocateNothing) {
+  SimDemoDevices demo;
+  ASSERT_EQ(LoadDemoScenario(sim_, &demo), WAVBUS_STATUS_SUCCESS);
+  std::uint32_t pins[26];
+  for (std::uint32_t i = 0; i < 26; ++i) pins[i] = SimPinId(kWavbusPinKindHardwareOutputs, 0, i);
+  ASSERT_TRUE(sim_.ChangeMixerPins(demo.first, kWavbusPinKindHardwareOutputs, pins, 26));
+  WavbusCplClient client;
+  ASSERT_EQ(client.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  bool changed = false;
+  ASSERT_EQ(client.UpdateDeviceList(&changed), WAVBUS_STATUS_SUCCESS);
+  WavbusDevice* device = client.FindDevice(demo.first.low, demo.first.high);
+  ASSERT_NE(device, nullptr);
+  WAVBUS_LEVEL_ITEM levels[26];
+  for (std::uint32_t i = 0; i < 26; ++i) levels[i] = {pins[i], 0, 0};
+  ASSERT_EQ(device->GetOutputLevels(levels, 26), WAVBUS_STATUS_SUCCESS);
+  DrainNotifications(client, [](const NotificationAction&) {});
+
+  WavbusStatus failures = 0;
+  int drained = 0;
+  std::uint64_t allocations = 0;
+  {
+    AllocationCounter counter;
+    for (int i = 0; i < 100; ++i) {
+      failures |= device->GetOutputLevels(levels, 26);
+      failures |= client.UpdateDeviceList(&changed);
+      if (changed) failures |= 1;
+      sim_.RaiseCounter(0, 1);
+      sim_.AsioHostSetSampleRate(i % 2 == 0 ? 44100 : 48000);
+      drained += DrainNotifications(client, [](const NotificationAction&) {});
+    }
+    allocations = counter.Count();
+  }
+  EXPECT_EQ(failures, 0u);
+  EXPECT_GT(drained, 0);
   EXPECT_EQ(allocations, 0u);
 }

@@ -1,0 +1,135 @@
+// The notification drain, the device-list update and the mixer's level poll,
+// each beside its floor: the same driver work by direct dispatch calls.
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "driver/WavbusClient.h"
+#include "driver/WavbusDevice.h"
+#include "driver/WavbusIoctl.h"
+#include "driver/WavbusNotification.h"
+#include "platform/DeviceIo.h"
+#include "sim/SimDevice.h"
+#include "sim/SimDriver.h"
+
+namespace {
+
+constexpr std::uint32_t kLevelItems = 26;  // the mixer window's room for destinations
+
+// Eight devices, the first with 26 destinations; a connected client that
+// has listed them, and a raw handle of the driver's own for the floors.
+struct Bench {
+  Bench() {
+    SetCurrentDeviceIo(&sim);
+    for (int i = 0; i < 8; ++i) {
+      SimDeviceDescription description;
+      char16_t serial[] = u"ZMB0000";
+      serial[6] = static_cast<char16_t>(u'0' + i);
+      description.serial = serial;
+      ids[static_cast<std::size_t>(i)] = sim.PlugDevice(description);
+    }
+    for (std::uint32_t i = 0; i < kLevelItems; ++i) pins[i] = SimPinId(kWavbusPinKindHardwareOutputs, 0, i);
+    sim.ChangeMixerPins(ids[0], kWavbusPinKindHardwareOutputs, pins.data(), kLevelItems);
+    client.ConnectControl(kWavbusDriverName);
+    bool changed = false;
+    client.UpdateDeviceList(&changed);
+    wchar_t path[kWavbusDevicePathChars];
+    FormatWavbusDevicePath(kWavbusDriverName, path);
+    raw = sim.Open(path);
+    std::uint32_t bytes = 0;
+    sim.Dispatch(raw, IOCTL_WAVBUS_BIND_DEVICE, &ids[0], sizeof(ids[0]), nullptr, 0, &bytes);
+    for (std::uint32_t i = 0; i < kLevelItems; ++i) levels[i] = {pins[i], 0, 0};
+    control = sim.Inspect([](const SimDriverState& state) {
+      for (const SimHandle& handle : state.handles) {
+        if (handle.open && handle.clientMode == kWavbusClientModeControl) return reinterpret_cast<HANDLE>(handle.value);
+      }
+      return HANDLE{};
+    });
+    Drain();
+  }
+  ~Bench() {
+    sim.Close(raw);
+    client.Disconnect();
+    SetCurrentDeviceIo(nullptr);
+  }
+  void Queue(int count) {
+    WAVBUS_MESSAGE message;
+    message.Init(kWavbusMessageTypeNotification, kWavbusNotifyDeviceChanged);
+    message.SetPayload(&ids[1], sizeof(ids[1]));
+    for (int i = 0; i < count; ++i) sim.QueueNotification(control, message, i + 1 == count);
+  }
+  int Drain() {
+    return DrainNotifications(client, [](const NotificationAction& action) { benchmark::DoNotOptimize(action); });
+  }
+
+  SimDriver sim;
+  WavbusCplClient client;
+  std::array<WAVBUS_DEVICE_ID, 8> ids{};
+  std::array<std::uint32_t, kLevelItems> pins{};
+  std::array<WAVBUS_LEVEL_ITEM, kLevelItems> levels{};
+  HANDLE raw = nullptr;
+  HANDLE control = nullptr;
+};
+
+void NotificationDrain(benchmark::State& state) {
+  Bench bench;
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    bench.Queue(count);
+    benchmark::DoNotOptimize(bench.Drain());
+  }
+}
+BENCHMARK(NotificationDrain)->Arg(1)->Arg(100);
+
+void NotificationDrainFloor(benchmark::State& state) {
+  Bench bench;
+  const int count = static_cast<int>(state.range(0));
+  WAVBUS_MESSAGE message;
+  std::uint32_t bytes = 0;
+  for (auto _ : state) {
+    bench.Queue(count);
+    while (bench.sim.Dispatch(bench.control, IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, nullptr, 0, &message,
+                              sizeof(message), &bytes) == WAVBUS_STATUS_SUCCESS) {
+      benchmark::DoNotOptimize(DecideNotification(message));
+    }
+  }
+}
+BENCHMARK(NotificationDrainFloor)->Arg(1)->Arg(100);
+
+void UpdateDeviceListOfEight(benchmark::State& state) {
+  Bench bench;
+  bool changed = false;
+  for (auto _ : state) benchmark::DoNotOptimize(bench.client.UpdateDeviceList(&changed));
+}
+BENCHMARK(UpdateDeviceListOfEight);
+
+void UpdateDeviceListFloor(benchmark::State& state) {
+  Bench bench;
+  WAVBUS_DEVICE_LIST list;
+  std::uint32_t bytes = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_ENUMERATE_DEVICES, nullptr, 0, &list, sizeof(list), &bytes));
+  }
+}
+BENCHMARK(UpdateDeviceListFloor);
+
+void LevelRead26(benchmark::State& state) {
+  Bench bench;
+  WavbusDevice* device = bench.client.FindDevice(bench.ids[0].low, bench.ids[0].high);
+  for (auto _ : state) benchmark::DoNotOptimize(device->GetOutputLevels(bench.levels.data(), kLevelItems));
+}
+BENCHMARK(LevelRead26);
+
+void LevelRead26Floor(benchmark::State& state) {
+  Bench bench;
+  const std::uint32_t size = kLevelItems * sizeof(WAVBUS_LEVEL_ITEM);
+  std::uint32_t bytes = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_GET_OUTPUT_LEVELS, bench.levels.data(), size,
+                                                bench.levels.data(), size, &bytes));
+  }
+}
+BENCHMARK(LevelRead26Floor);
+
+}  // namespace
