@@ -88,8 +88,8 @@ void NotificationDrainFloor(benchmark::State& state) {
   std::uint32_t bytes = 0;
   for (auto _ : state) {
     bench.Queue(count);
-    while (bench.sim.Dispatch(bench.control, IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, nullptr, 0, &message,
-                              sizeof(message), &bytes) == WAVBUS_STATUS_SUCCESS) {
+    while (bench.sim.Dispatch(bench.control, IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, nullptr, 0, &message, sizeof(message),
+                              &bytes) == WAVBUS_STATUS_SUCCESS) {
       benchmark::DoNotOptimize(DecideNotification(message));
     }
   }

@@ -52,8 +52,8 @@ WavbusStatus WavbusDriver::OpenWithEvents(const wchar_t* name, bool wantReplyEve
     }
   }
 
-  status = SetEventHandles(wantReplyEvent ? replyEvent_.Get() : nullptr,
-                           wantNotifyEvent ? notifyEvent_.Get() : nullptr);
+  status =
+      SetEventHandles(wantReplyEvent ? replyEvent_.Get() : nullptr, wantNotifyEvent ? notifyEvent_.Get() : nullptr);
   if (status != WAVBUS_STATUS_SUCCESS) Close();
   return status;
 }

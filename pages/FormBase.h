@@ -61,17 +61,16 @@ class FormBaseImpl : public AnchoredDialog, public FormBase {
   virtual bool OnNotify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
 
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
-    if (message == WM_COMMAND &&
-        OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) {
+    if (message == WM_COMMAND && OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) {
       handled = true;
       return 0;
     }
     if (message == WM_NOTIFY && lParam != 0) {
       LRESULT result = 0;
       if (OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) {
+        // The dialog procedure stores it as the message's result.
         handled = true;
-        ::SetWindowLongPtrW(Handle(), DWLP_MSGRESULT, result);
-        return TRUE;
+        return result;
       }
     }
     return AnchoredDialog::HandleMessage(message, wParam, lParam, handled);

@@ -285,8 +285,8 @@ WavbusStatus SimDriver::Dispatch(HANDLE handle, std::uint32_t code, const void* 
 // code's exact sizes, then its handler. The output is written only by a
 // handler that succeeds; an injected byte count is reported as it is, but
 // nothing is ever written past the caller's buffer.
-WavbusStatus SimDriver::Execute(SimHandle& handle, std::uint32_t code, const void* in, std::uint32_t inSize,
-                                void* out, std::uint32_t outSize, std::uint32_t* bytes) {
+WavbusStatus SimDriver::Execute(SimHandle& handle, std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
+                                std::uint32_t outSize, std::uint32_t* bytes) {
   *bytes = 0;
   WavbusStatus status = WAVBUS_STATUS_SUCCESS;
   std::uint32_t injected = 0;
@@ -301,8 +301,8 @@ WavbusStatus SimDriver::Execute(SimHandle& handle, std::uint32_t code, const voi
   } else if (entry->outSize != kSizeVariable && outSize != entry->outSize) {
     status = WAVBUS_STATUS_INVALID_OUTBUFFER_SIZE;
   } else {
-    Request request{code, handle, static_cast<const std::uint8_t*>(in), inSize, static_cast<std::uint8_t*>(out), outSize,
-                    0};
+    Request request{code,    handle, static_cast<const std::uint8_t*>(in), inSize, static_cast<std::uint8_t*>(out),
+                    outSize, 0};
     status = (this->*(entry->handler))(request);
     if (status == WAVBUS_STATUS_SUCCESS) *bytes = request.bytes;
   }
@@ -400,8 +400,7 @@ WavbusStatus SimDriver::SetEventHandles(Request& request) {
 WavbusStatus SimDriver::SetClientMode(Request& request) {
   std::uint32_t mode = 0;
   std::memcpy(&mode, request.in, sizeof(mode));
-  if (mode != kWavbusClientModeControl && mode != kWavbusClientModeObserver &&
-      mode != kWavbusClientModeMixerObserver) {
+  if (mode != kWavbusClientModeControl && mode != kWavbusClientModeObserver && mode != kWavbusClientModeMixerObserver) {
     return WAVBUS_STATUS_INVALID_PARAMETER;
   }
   request.handle.clientMode = mode;
@@ -520,8 +519,7 @@ bool SimDriver::QueueNotification(HANDLE handle, const WAVBUS_MESSAGE& message, 
   return true;
 }
 
-void SimDriver::QueueMessage(SimHandle& handle, SimMessageQueue& queue, const WAVBUS_MESSAGE& message,
-                             bool signal) {
+void SimDriver::QueueMessage(SimHandle& handle, SimMessageQueue& queue, const WAVBUS_MESSAGE& message, bool signal) {
   queue.Push(message);
   if (!signal) return;
   if (&queue == &handle.replies) {
@@ -562,9 +560,9 @@ void SimDriver::CompleteControl(SimScheduledWork& work, WavbusStatus forced) {
   WavbusStatus status = forced;
   SimHandle* handle = state_.FindHandle(work.handle);
   if (forced == WAVBUS_STATUS_SUCCESS) {
-    status = handle != nullptr ? Execute(*handle, work.code, work.input.data(), work.inputSize, work.output,
-                                         work.outputSize, &bytes)
-                               : kErrorOperationAborted;
+    status = handle != nullptr
+                 ? Execute(*handle, work.code, work.input.data(), work.inputSize, work.output, work.outputSize, &bytes)
+                 : kErrorOperationAborted;
   }
   OVERLAPPED* overlapped = work.overlapped;
   overlapped->InternalHigh = bytes;
@@ -675,8 +673,8 @@ void SimDriver::UpdateStreaming() {
   for (std::size_t i = 0; i < state_.deviceCount; ++i) {
     SimDevice& device = state_.devices[i];
     bool streams = settings.streamingMode == kWavbusStreamingModeAll || SameId(device.Id(), settings.streamingDevice);
-    device.info.flags = streams ? device.info.flags | kWavbusDeviceFlagStreaming
-                                : device.info.flags & ~kWavbusDeviceFlagStreaming;
+    device.info.flags =
+        streams ? device.info.flags | kWavbusDeviceFlagStreaming : device.info.flags & ~kWavbusDeviceFlagStreaming;
   }
 }
 
@@ -860,15 +858,24 @@ SimDevice* SimDriver::BoundDevice(Request& request, WavbusStatus* status) {
   return device;
 }
 
-WavbusStatus SimDriver::Levels(Request& request, bool inputs) {
+// A batch request: the same buffer of n items in and out, on the bound
+// device; apply does the work on the device and the item count.
+template <typename Apply>
+WavbusStatus SimDriver::Batch(Request& request, std::uint32_t itemSize, Apply&& apply) {
   std::uint32_t count = 0;
-  WavbusStatus status = BatchCount(request.inSize, request.outSize, sizeof(WAVBUS_LEVEL_ITEM), &count);
+  WavbusStatus status = BatchCount(request.inSize, request.outSize, itemSize, &count);
   if (status != WAVBUS_STATUS_SUCCESS) return status;
   SimDevice* device = BoundDevice(request, &status);
   if (device == nullptr) return status;
-  status = device->GetLevels(inputs, request.in, request.out, count, LevelClockMs());
+  status = apply(*device, count);
   if (status == WAVBUS_STATUS_SUCCESS) request.bytes = request.outSize;
   return status;
+}
+
+WavbusStatus SimDriver::Levels(Request& request, bool inputs) {
+  return Batch(request, sizeof(WAVBUS_LEVEL_ITEM), [&](SimDevice& device, std::uint32_t count) {
+    return device.GetLevels(inputs, request.in, request.out, count, LevelClockMs());
+  });
 }
 
 WavbusStatus SimDriver::GetInputLevels(Request& request) { return Levels(request, true); }
@@ -884,57 +891,37 @@ WavbusStatus SimDriver::GetMixerPins(Request& request) {
 }
 
 WavbusStatus SimDriver::GetMixerVolumes(Request& request) {
-  std::uint32_t count = 0;
-  WavbusStatus status = BatchCount(request.inSize, request.outSize, sizeof(WAVBUS_VOLUME_ITEM), &count);
-  if (status != WAVBUS_STATUS_SUCCESS) return status;
-  SimDevice* device = BoundDevice(request, &status);
-  if (device == nullptr) return status;
-  status = device->GetVolumes(request.in, request.out, count);
-  if (status == WAVBUS_STATUS_SUCCESS) request.bytes = request.outSize;
-  return status;
+  return Batch(request, sizeof(WAVBUS_VOLUME_ITEM), [&](SimDevice& device, std::uint32_t count) {
+    return device.GetVolumes(request.in, request.out, count);
+  });
 }
 
 WavbusStatus SimDriver::GetMixerWeights(Request& request) {
-  std::uint32_t count = 0;
-  WavbusStatus status = BatchCount(request.inSize, request.outSize, sizeof(WAVBUS_WEIGHT_ITEM), &count);
-  if (status != WAVBUS_STATUS_SUCCESS) return status;
-  SimDevice* device = BoundDevice(request, &status);
-  if (device == nullptr) return status;
-  status = device->GetWeights(request.in, request.out, count);
-  if (status == WAVBUS_STATUS_SUCCESS) request.bytes = request.outSize;
-  return status;
+  return Batch(request, sizeof(WAVBUS_WEIGHT_ITEM), [&](SimDevice& device, std::uint32_t count) {
+    return device.GetWeights(request.in, request.out, count);
+  });
 }
 
 // A change through a device connection is announced to the control clients
 // other than the connection that made it.
 WavbusStatus SimDriver::SetMixerVolumes(Request& request) {
-  std::uint32_t count = 0;
-  WavbusStatus status = BatchCount(request.inSize, request.outSize, sizeof(WAVBUS_VOLUME_ITEM), &count);
-  if (status != WAVBUS_STATUS_SUCCESS) return status;
-  SimDevice* device = BoundDevice(request, &status);
-  if (device == nullptr) return status;
-  bool changed = false;
-  status = device->SetVolumes(request.in, request.out, count, &changed);
-  if (status != WAVBUS_STATUS_SUCCESS) return status;
-  request.bytes = request.outSize;
-  WAVBUS_DEVICE_ID id = device->Id();
-  if (changed) Notify(kWavbusNotifyMixerVolumesChanged, &id, request.handle.value);
-  return status;
+  return Batch(request, sizeof(WAVBUS_VOLUME_ITEM), [&](SimDevice& device, std::uint32_t count) {
+    bool changed = false;
+    WavbusStatus status = device.SetVolumes(request.in, request.out, count, &changed);
+    WAVBUS_DEVICE_ID id = device.Id();
+    if (status == WAVBUS_STATUS_SUCCESS && changed) Notify(kWavbusNotifyMixerVolumesChanged, &id, request.handle.value);
+    return status;
+  });
 }
 
 WavbusStatus SimDriver::SetMixerWeights(Request& request) {
-  std::uint32_t count = 0;
-  WavbusStatus status = BatchCount(request.inSize, request.outSize, sizeof(WAVBUS_WEIGHT_ITEM), &count);
-  if (status != WAVBUS_STATUS_SUCCESS) return status;
-  SimDevice* device = BoundDevice(request, &status);
-  if (device == nullptr) return status;
-  bool changed = false;
-  status = device->SetWeights(request.in, request.out, count, &changed);
-  if (status != WAVBUS_STATUS_SUCCESS) return status;
-  request.bytes = request.outSize;
-  WAVBUS_DEVICE_ID id = device->Id();
-  if (changed) Notify(kWavbusNotifyMixerWeightsChanged, &id, request.handle.value);
-  return status;
+  return Batch(request, sizeof(WAVBUS_WEIGHT_ITEM), [&](SimDevice& device, std::uint32_t count) {
+    bool changed = false;
+    WavbusStatus status = device.SetWeights(request.in, request.out, count, &changed);
+    WAVBUS_DEVICE_ID id = device.Id();
+    if (status == WAVBUS_STATUS_SUCCESS && changed) Notify(kWavbusNotifyMixerWeightsChanged, &id, request.handle.value);
+    return status;
+  });
 }
 
 WavbusStatus SimDriver::SetBypass(Request& request, bool SimDevice::*field) {
@@ -1187,8 +1174,7 @@ WavbusStatus SimDriver::OtherClientSetWeight(WAVBUS_DEVICE_ID id, const WAVBUS_W
   return status;
 }
 
-bool SimDriver::ChangeMixerPins(WAVBUS_DEVICE_ID id, std::uint32_t kind, const std::uint32_t* pins,
-                                std::size_t count) {
+bool SimDriver::ChangeMixerPins(WAVBUS_DEVICE_ID id, std::uint32_t kind, const std::uint32_t* pins, std::size_t count) {
   std::lock_guard<std::mutex> lock(lock_);
   SimDevice* device = state_.FindDevice(id);
   if (device == nullptr || !device->SetPins(kind, pins, count)) return false;

@@ -89,7 +89,8 @@ class SimDriver final : public DeviceIo {
   // Faults, each for a code (or kSimAnyCode) and a number of requests (or
   // kSimAlways). False when the rule table is full.
   bool FailControl(std::uint32_t code, WavbusStatus status, std::uint32_t times = 1);
-  bool SetByteCount(std::uint32_t code, std::uint32_t bytes, std::uint32_t times = 1);  // reported, never written past the buffer
+  bool SetByteCount(std::uint32_t code, std::uint32_t bytes,
+                    std::uint32_t times = 1);  // reported, never written past the buffer
   bool DelayReply(std::uint32_t messageCode, std::uint32_t delayMs, std::uint32_t times = 1);
   bool WithholdReply(std::uint32_t messageCode, std::uint32_t times = 1);
   bool StaleReplyFirst(std::uint32_t messageCode, SimStaleReply how, std::uint32_t times = 1);
@@ -152,6 +153,8 @@ class SimDriver final : public DeviceIo {
   WavbusStatus GetPluginParameters(Request& request);
 
   SimDevice* BoundDevice(Request& request, WavbusStatus* status);
+  template <typename Apply>
+  WavbusStatus Batch(Request& request, std::uint32_t itemSize, Apply&& apply);
   WavbusStatus ChannelList(Request& request, bool input);
   WavbusStatus Levels(Request& request, bool inputs);
   WavbusStatus SetBypass(Request& request, bool SimDevice::*field);

@@ -72,8 +72,8 @@ TEST_F(Connection, NotificationsQueuedUnderOneSignalArePostedOnceAndAllDrained) 
   int read = DrainNotifications(client_, [&](const NotificationAction& action) { seen.push_back(action.reaction); });
   EXPECT_EQ(read, 3);
   EXPECT_EQ(seen, (std::vector<NotificationReaction>{NotificationReaction::kRefreshRateAndBufferPages,
-                                                      NotificationReaction::kDeviceListChanged,
-                                                      NotificationReaction::kRefreshRatePage}));
+                                                     NotificationReaction::kDeviceListChanged,
+                                                     NotificationReaction::kRefreshRatePage}));
   connection_.Stop(nullptr);
 }
 

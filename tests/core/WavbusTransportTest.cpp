@@ -183,9 +183,8 @@ TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {
   sim_.SetRequestHandler([](const WAVBUS_MESSAGE&, WAVBUS_MESSAGE& reply) { reply.code = 2002; });
   EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_UNEXPECTED_MSG_CODE);
 
-  sim_.SetRequestHandler([](const WAVBUS_MESSAGE&, WAVBUS_MESSAGE& reply) {
-    reply.result = WAVBUS_STATUS_INVALID_SAMPLE_RATE;
-  });
+  sim_.SetRequestHandler(
+      [](const WAVBUS_MESSAGE&, WAVBUS_MESSAGE& reply) { reply.result = WAVBUS_STATUS_INVALID_SAMPLE_RATE; });
   EXPECT_EQ(client_.SetSampleRate(12345, 2000), WAVBUS_STATUS_INVALID_SAMPLE_RATE);
 
   // A notification in the reply queue is dropped; a reply whose length field
