@@ -1,0 +1,19 @@
+#pragma once
+// The "Driver Info" page: driver version, build type and interface version
+// as the driver reports them.
+#include <windows.h>
+
+#include "pages/FormBase.h"
+#include "res/resource.h"
+#include "ui/WindowView.h"
+
+class FormDrvInfo : public FormBaseImpl<FormDrvInfo> {
+ public:
+  static constexpr int kTemplateId = IDD_DRVINFO;
+
+  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  void Refresh() override;
+
+ private:
+  WindowView text_;
+};

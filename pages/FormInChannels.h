@@ -1,0 +1,8 @@
+#pragma once
+// The "ASIO IN Channels" page.
+#include "pages/FormChannels.h"
+
+class FormInChannels final : public FormChannels {
+ protected:
+  WavbusStatus FetchChannelList(WAVBUS_CHANNEL_LIST* list) override;
+};

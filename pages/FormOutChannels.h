@@ -1,0 +1,8 @@
+#pragma once
+// The "ASIO OUT Channels" page.
+#include "pages/FormChannels.h"
+
+class FormOutChannels final : public FormChannels {
+ protected:
+  WavbusStatus FetchChannelList(WAVBUS_CHANNEL_LIST* list) override;
+};

@@ -1,0 +1,86 @@
+#include "shell/Application.h"
+
+#include <memory>
+#include <optional>
+
+#include "driver/WnHandle.h"
+#include "shell/AppModule.h"
+#include "shell/CommandLine.h"
+#include "shell/InitialWindowRect.h"
+#include "shell/MainFrame.h"
+#include "shell/MessageLoop.h"
+#include "shell/SimulationMode.h"
+
+namespace {
+
+// Held from start to the end of the process and never released: its
+// existence alone tells a second copy that this one runs.
+WnMutex singleInstanceMutex;
+
+std::optional<ScreenRect> DesktopRect() {
+  RECT rect{};
+  if (::GetWindowRect(::GetDesktopWindow(), &rect) == FALSE) return std::nullopt;
+  return ScreenRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+}  // namespace
+
+int ExitOtherInstance(DWORD budgetMs, DWORD stepMs) {
+  HWND window = ::FindWindowW(kInstanceIdentifier, nullptr);
+  if (window == nullptr) return 0;
+  auto budget = static_cast<long long>(budgetMs);
+  for (;;) {
+    ::SendMessageW(window, WM_CLOSE, 0, 0);
+    ::Sleep(stepMs);
+    budget -= static_cast<long long>(stepMs);
+    if (budget <= 0) return 1;
+    window = ::FindWindowW(kInstanceIdentifier, nullptr);
+    if (window == nullptr) return 0;
+  }
+}
+
+void ActivateOtherInstance() {
+  const HWND frame = ::FindWindowW(kInstanceIdentifier, nullptr);
+  if (frame == nullptr) return;
+  HWND popup = ::GetLastActivePopup(frame);
+  if (popup == nullptr) popup = frame;
+  if (::IsIconic(frame) != FALSE) ::ShowWindow(frame, SW_RESTORE);
+  ::ShowWindow(popup, SW_SHOW);
+  ::SetForegroundWindow(popup);
+}
+
+int RunApplication(const wchar_t* commandLine) {
+  const std::wstring_view options = commandLine != nullptr ? commandLine : L"";
+  if (HasCommandLineOption(options, L"-exit", true)) return ExitOtherInstance();
+
+  const DWORD mutexError = singleInstanceMutex.Create(nullptr, true, kInstanceIdentifier);
+  if (singleInstanceMutex.Get() == nullptr || mutexError == ERROR_ALREADY_EXISTS) {
+    ActivateOtherInstance();
+    return 1;
+  }
+
+  // The simulated driver answers every connection from before the frame's
+  // first one to after its last.
+  std::unique_ptr<SimulationMode> simulation;
+  if (HasCommandLineOption(options, L"-simulate", true)) simulation = std::make_unique<SimulationMode>();
+
+  auto loop = std::make_unique<MessageLoop>();
+  AppModule::Get().AddMessageLoop(loop.get());
+
+  const ScreenRect initial = InitialWindowRect(DesktopRect());
+  auto frame = std::make_unique<MainFrame>();
+  if (frame->CreateFrame(RECT{initial.left, initial.top, initial.right, initial.bottom}) == nullptr) {
+    frame.reset();
+    AppModule::Get().RemoveMessageLoop();
+    return 1;
+  }
+  if (simulation) simulation->Attach(*frame);
+  ::ShowWindow(frame->Handle(), HasCommandLineOption(options, L"-hide", true) ? SW_HIDE : SW_SHOW);
+
+  const int result = loop->Run();
+
+  AppModule::Get().RemoveMessageLoop();
+  frame.reset();
+  loop.reset();
+  return result;
+}

@@ -1,0 +1,490 @@
+#include "shell/MainFrame.h"
+
+#include <commctrl.h>
+#include <dbt.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+
+#include "driver/TheClient.h"
+#include "driver/TheNotifyThread.h"
+#include "driver/WavbusDevice.h"
+#include "pages/ShowStatusError.h"
+#include "res/resource.h"
+#include "shell/AboutDlg.h"
+#include "shell/AppModule.h"
+#include "shell/CommandLine.h"
+
+namespace {
+
+constexpr int kStatusPaneWidths[] = {220, 190};
+constexpr DWORD kStatusBarStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | SBARS_SIZEGRIP;
+static_assert(kStatusBarStyle == 0x56000100);
+constexpr DWORD kRebarStyle =
+    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | RBS_VARHEIGHT | RBS_AUTOSIZE | CCS_NODIVIDER;
+constexpr DWORD kSplitterStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+constexpr int kInitialSplitterPosition = 150;
+
+HINSTANCE Module() { return AppModule::Get().Instance(); }
+
+std::wstring LoadResourceString(UINT id) {
+  const wchar_t* text = nullptr;
+  // With a zero length LoadStringW hands out a read-only pointer into the
+  // module; the string is not terminated there.
+  const int length = ::LoadStringW(Module(), id, reinterpret_cast<LPWSTR>(&text), 0);
+  return length > 0 && text != nullptr ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
+}
+
+int AddIcon(HIMAGELIST list, int iconId) {
+  const auto icon =
+      static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(iconId), IMAGE_ICON, 16, 16, LR_SHARED));
+  return icon != nullptr ? ::ImageList_AddIcon(list, icon) : -1;
+}
+
+// A device-interface arrival that names an interface. Other broadcasts
+// (volumes, ports) carry other records, shorter than this one may be.
+bool IsNamedInterfaceArrival(LPARAM record) {
+  if (record == 0) return false;
+  const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(record);
+  if (header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE ||
+      header->dbch_size < offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name) + sizeof(wchar_t)) {
+    return false;
+  }
+  return reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(record)->dbcc_name[0] != L'\0';
+}
+
+}  // namespace
+
+MainFrame::MainFrame(std::wstring placementKeyPath)
+    : WtlMinMaxTrackSize(550, 420, kNotLimited, kNotLimited),
+      WtlRegistrySetting(std::move(placementKeyPath)),
+      pages_(MakeFixedPages()),
+      connection_(TheClient(), TheNotifyThread()) {}
+
+// The window goes first, while every member its destruction uses is alive.
+MainFrame::~MainFrame() {
+  if (Handle() != nullptr) ::DestroyWindow(Handle());
+}
+
+HWND MainFrame::CreateFrame(const RECT& rect) {
+  WindowClassOptions options;
+  options.name = kInstanceIdentifier;
+  options.instance = Module();
+  options.background = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  options.cursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  options.icon = ::LoadIconW(Module(), MAKEINTRESOURCEW(IDI_APP));
+  options.smallIcon = static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+                                                      ::GetSystemMetrics(SM_CXSMICON),
+                                                      ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  options.menuName = MAKEINTRESOURCEW(IDM_MAINFRAME);
+  if (!RegisterWindowClass(options)) return nullptr;
+  return Window::Create(kInstanceIdentifier, nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                        WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, rect, ApplicationTitle(), nullptr, Module());
+}
+
+bool MainFrame::OnCreate() {
+  const HWND frame = Handle();
+  const HINSTANCE instance = Module();
+
+  // The menu lives in the menu bar, not as the frame's classic menu.
+  INITCOMMONCONTROLSEX init{sizeof(init), ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_TREEVIEW_CLASSES |
+                                              ICC_LISTVIEW_CLASSES};
+  ::InitCommonControlsEx(&init);
+  rebar_ = ::CreateWindowExW(0, REBARCLASSNAMEW, nullptr, kRebarStyle, 0, 0, 0, 0, frame,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDW_REBAR)), instance, nullptr);
+  if (rebar_ == nullptr || !menuBar_.Create(rebar_, frame, instance, IDM_MAINFRAME, IDR_MAINFRAME, IDB_TOOLBAR)) {
+    return false;
+  }
+  if (const HMENU classMenu = ::GetMenu(frame); classMenu != nullptr) {
+    ::SetMenu(frame, nullptr);
+    ::DestroyMenu(classMenu);
+  }
+
+  // The frame cannot be maximised, and its children draw over no gap.
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(frame, GWL_STYLE));
+  ::SetWindowLongPtrW(frame, GWL_STYLE,
+                      static_cast<LONG_PTR>(style & ~static_cast<DWORD>(WS_MAXIMIZEBOX | WS_CLIPCHILDREN)));
+  ::SetWindowPos(frame, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+
+  const std::wstring ready = LoadResourceString(IDS_READY);
+  if (statusBar_.Create(frame, IDW_STATUS_BAR, kStatusBarStyle, ready.c_str()) == nullptr) return false;
+  statusBar_.SetPanes(kStatusPaneWidths);
+  statusBar_.SetText(0, ready.c_str());
+
+  if (splitter_.Create(frame, RECT{0, 0, 0, 0}, kSplitterStyle) == nullptr) return false;
+  splitter_.SetProportional(true);
+  UpdateLayout();
+  splitter_.SetSplitterPos(kInitialSplitterPosition);
+
+  images_.Reset(::ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 8, 2));
+  settingsImage_ = AddIcon(images_.Get(), IDI_SETTINGS_PAGE);
+  infoImage_ = AddIcon(images_.Get(), IDI_INFO_PAGE);
+  channelImage_ = AddIcon(images_.Get(), IDI_CHANNEL_PAGE);
+  deviceImage_ = AddIcon(images_.Get(), IDI_DEVICE_PAGE);
+
+  selection_.SetImageList(images_.Get());
+  const HWND splitter = splitter_.Handle();
+  if (selection_.CreatePage(splitter) == nullptr) return false;
+  // The template makes the pane visible; it stays hidden until placed.
+  ::ShowWindow(selection_.Handle(), SW_HIDE);
+  if (notice_.CreatePage(splitter) == nullptr) return false;
+  for (FormBase* page : {pages_.sampleRate.get(), pages_.bufferSettings.get(), pages_.drvInfo.get(),
+                         pages_.devices.get(), pages_.inChannels.get(), pages_.outChannels.get(),
+                         pages_.statusInfo.get()}) {
+    if (page == nullptr || page->CreatePage(splitter) == nullptr) return false;
+  }
+
+  if (!HasCommandLineOption(AppModule::Get().CommandLine(), L"-notray", true)) {
+    InstallIcon(frame, ApplicationTitle(), ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP)), IDM_TRAY);
+  }
+  deviceNotifications_.Register(frame, kDriverInterfaceClass);
+  Start();
+  RebuildPageTree();
+  RestorePlacement(frame, true);
+
+  ::ShowWindow(selection_.Handle(), SW_SHOW);
+  splitter_.SetPane(SplitterWindow::kLeftPane, selection_.Handle());
+  splitter_.UpdateLayout();
+  UpdateStatusBar();
+
+  accelerators_ = ::LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
+  loop_ = AppModule::Get().GetMessageLoop();
+  if (loop_ != nullptr) {
+    loop_->AddMessageFilter(this);
+    loop_->AddIdleHandler(this);
+  }
+  return true;
+}
+
+void MainFrame::OnDestroy() {
+  if (loop_ != nullptr) {
+    loop_->RemoveMessageFilter(this);
+    loop_->RemoveIdleHandler(this);
+    loop_ = nullptr;
+  }
+  Stop();
+  deviceNotifications_.UnregisterAll();
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(Handle(), GWL_STYLE));
+  if ((style & (WS_CHILD | WS_POPUP)) == 0) ::PostQuitMessage(1);
+}
+
+// Rebar on top, status bar at the bottom, the splitter in between.
+void MainFrame::UpdateLayout() {
+  const HWND frame = Handle();
+  RECT client{};
+  ::GetClientRect(frame, &client);
+  int top = 0;
+  int bottom = client.bottom;
+  if (rebar_ != nullptr) {
+    ::SendMessageW(rebar_, WM_SIZE, 0, 0);
+    RECT rect{};
+    ::GetWindowRect(rebar_, &rect);
+    top = rect.bottom - rect.top;
+  }
+  if (statusBar_.Handle() != nullptr && ::IsWindowVisible(statusBar_.Handle()) != FALSE) {
+    ::SendMessageW(statusBar_.Handle(), WM_SIZE, 0, 0);
+    statusBar_.UpdateLayout();
+    RECT rect{};
+    ::GetWindowRect(statusBar_.Handle(), &rect);
+    bottom -= rect.bottom - rect.top;
+  }
+  if (splitter_.Handle() != nullptr) {
+    ::SetWindowPos(splitter_.Handle(), nullptr, 0, top, client.right, std::max(0, bottom - top),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void MainFrame::Start() { connection_.Start(Handle()); }
+
+void MainFrame::Stop() { connection_.Stop(&observer_); }
+
+void MainFrame::ShowPage(FormBase* page) {
+  if (page == nullptr) return;
+  if (currentPage_ != nullptr) currentPage_->Hide();
+  page->Show();
+  currentPage_ = page;
+  splitter_.SetPane(SplitterWindow::kRightPane, page->GetPageWindow());
+  splitter_.UpdateLayout();
+  page->OnLayout();
+}
+
+void MainFrame::RebuildPageTree() {
+  ClearDevicePages();
+  for (FormBase* page : {pages_.sampleRate.get(), pages_.bufferSettings.get(), pages_.devices.get(),
+                         pages_.inChannels.get(), pages_.outChannels.get(), pages_.statusInfo.get(),
+                         pages_.drvInfo.get()}) {
+    selection_.RemovePage(page);
+  }
+  ::EnableWindow(selection_.Handle(), FALSE);
+  ShowPage(&notice_);
+  if (!TheClient().IsOpen()) return;
+
+  selection_.AddPage(L"Sample Rate", pages_.sampleRate.get(), nullptr, settingsImage_);
+  selection_.AddPage(L"Buffer Settings", pages_.bufferSettings.get(), nullptr, settingsImage_);
+  selection_.AddPage(L"Devices", pages_.devices.get(), nullptr, deviceImage_);
+  AddDevicePages();
+  selection_.AddPage(L"ASIO IN Channels", pages_.inChannels.get(), nullptr, channelImage_);
+  selection_.AddPage(L"ASIO OUT Channels", pages_.outChannels.get(), nullptr, channelImage_);
+  selection_.AddPage(L"Status Info", pages_.statusInfo.get(), nullptr, infoImage_);
+  selection_.AddPage(L"Driver Info", pages_.drvInfo.get(), nullptr, infoImage_);
+  ::EnableWindow(selection_.Handle(), TRUE);
+  if (selection_.SelectedPage() == nullptr) selection_.SelectFirstPage();
+}
+
+// One device page per device in the client's list, each followed by its
+// echo page when the device has the effect. The mixer windows join here
+// once they exist; until then a device has none.
+void MainFrame::AddDevicePages() {
+  WavbusCplClient& client = TheClient();
+  if (!client.IsOpen()) return;
+  ClearDevicePages();
+  const HWND splitter = splitter_.Handle();
+  for (std::size_t i = 0; i < client.DeviceCount(); ++i) {
+    const WavbusDevice* device = client.DeviceAt(i);
+    if (device == nullptr) continue;
+    const WAVBUS_DEVICE_ID id{device->IdLow(), device->IdHigh()};
+    std::unique_ptr<FormBase> page = MakeDevicePage(Handle(), id);
+    if (!page || page->CreatePage(splitter) == nullptr) continue;
+    FormBase* const devicePage = page.get();
+    devicePages_.push_back(std::move(page));
+    deviceMap_[DeviceKey{id.low, id.high}] = DeviceEntry{devicePage, nullptr, nullptr};
+    selection_.AddPage(L"Zemi", devicePage, pages_.devices.get(), deviceImage_);
+
+    if ((device->Info().flags & kWavbusDeviceFlagEcho) != 0) {
+      std::unique_ptr<FormBase> plugin = MakePluginPage(Handle(), id);
+      if (!plugin || plugin->CreatePage(splitter) == nullptr) continue;
+      wchar_t caption[32];
+      std::swprintf(caption, sizeof(caption) / sizeof(caption[0]), L"Plugin%u", static_cast<unsigned>(i));
+      selection_.AddPage(caption, plugin.get(), pages_.devices.get(), deviceImage_);
+      pluginPages_.push_back(std::move(plugin));
+    }
+  }
+}
+
+void MainFrame::ClearDevicePages() {
+  for (auto* list : {&devicePages_, &pluginPages_}) {
+    for (std::unique_ptr<FormBase>& page : *list) {
+      // The pane must not keep a window that is about to go.
+      if (currentPage_ == page.get()) {
+        currentPage_ = nullptr;
+        splitter_.SetPane(SplitterWindow::kRightPane, nullptr);
+      }
+      selection_.RemovePage(page.get());
+      if (currentPage_ == page.get()) {
+        currentPage_ = nullptr;
+        splitter_.SetPane(SplitterWindow::kRightPane, nullptr);
+      }
+      page->DestroyPage();
+    }
+    list->clear();
+  }
+  deviceMap_.clear();
+  for (std::unique_ptr<DeviceMixerWindow>& mixer : mixers_) mixer->DestroyMixer();
+  mixers_.clear();
+}
+
+FormBase* MainFrame::DevicePage(WAVBUS_DEVICE_ID device) const {
+  const DeviceEntry* entry = FindDevice(device);
+  return entry != nullptr ? entry->page : nullptr;
+}
+
+const MainFrame::DeviceEntry* MainFrame::FindDevice(WAVBUS_DEVICE_ID device) const {
+  const auto found = deviceMap_.find(DeviceKey{device.low, device.high});
+  return found != deviceMap_.end() ? &found->second : nullptr;
+}
+
+void MainFrame::UpdateStatusBar() {
+  WavbusCplClient& client = TheClient();
+  const bool open = client.IsOpen();
+  WavbusStatus readStatus = WAVBUS_STATUS_SUCCESS;
+  StreamingStatusValues values;
+  if (open) {
+    WAVBUS_STREAMING_STATUS status{};
+    readStatus = client.GetStreamingStatus(&status);
+    values.state = status.state;
+    values.currentRateHz = status.sampleRate;
+  }
+  statusTexts_ = NextStatusBarTexts(statusTexts_, open, readStatus, values);
+  statusBar_.SetText(1, statusTexts_.streamingState.c_str());
+  statusBar_.SetText(2, statusTexts_.samplingRate.c_str());
+}
+
+// While a modal box is up the frame is disabled; a box that a page opened
+// from its own handler must not see that page destroyed under it by a
+// rebuild, so the queue is read once the frame is enabled again.
+void MainFrame::DrainNotifications() {
+  if (::IsWindowEnabled(Handle()) == FALSE) {
+    drainDeferred_ = true;
+    return;
+  }
+  ::DrainNotifications(TheClient(), [this](const NotificationAction& action) { HandleNotification(action); });
+}
+
+void MainFrame::HandleNotification(const NotificationAction& action) {
+  switch (action.reaction) {
+    case NotificationReaction::kIgnore:
+      break;
+    case NotificationReaction::kRefreshRateAndBufferPages:
+      pages_.sampleRate->Refresh();
+      pages_.bufferSettings->Refresh();
+      UpdateStatusBar();
+      break;
+    case NotificationReaction::kRefreshRatePage:
+      pages_.sampleRate->Refresh();
+      UpdateStatusBar();
+      break;
+    case NotificationReaction::kDeviceListChanged:
+      OnDeviceListChanged();
+      break;
+    case NotificationReaction::kRefreshDevicePage:
+      if (const DeviceEntry* entry = FindDevice(action.device); entry != nullptr) entry->page->Refresh();
+      UpdateStatusBar();
+      break;
+    case NotificationReaction::kUpdateStatusBarOnly:
+      UpdateStatusBar();
+      break;
+    case NotificationReaction::kRebuildMixers:
+    case NotificationReaction::kReloadMixerVolumes:
+    case NotificationReaction::kReloadMixerWeights: {
+      const DeviceEntry* entry = FindDevice(action.device);
+      if (entry == nullptr) break;
+      // Software outputs first, then hardware inputs.
+      for (DeviceMixerWindow* mixer : {entry->softwareOutputs, entry->hardwareInputs}) {
+        if (mixer == nullptr) continue;
+        if (action.reaction == NotificationReaction::kRebuildMixers) {
+          mixer->RebuildIfVisible();
+        } else if (action.reaction == NotificationReaction::kReloadMixerVolumes) {
+          mixer->ReloadVolumes();
+        } else {
+          mixer->ReloadWeights();
+        }
+      }
+      break;
+    }
+  }
+}
+
+void MainFrame::OnDeviceListChanged() {
+  WavbusCplClient& client = TheClient();
+  if (::IsWindowVisible(Handle()) != FALSE && !observer_.IsOpen()) observer_.ConnectObserver(kWavbusDriverName);
+  bool changed = false;
+  client.UpdateDeviceList(&changed);
+  if (changed) {
+    if (client.DeviceCount() == 0) Stop();
+    RebuildPageTree();
+    UpdateStatusBar();
+  }
+  if (FormBase* selected = selection_.SelectedPage(); selected != nullptr) selected->Refresh();
+}
+
+void MainFrame::OnDeviceChange(WPARAM event, LPARAM record) {
+  if (event == DBT_DEVICEARRIVAL && IsNamedInterfaceArrival(record)) Start();
+}
+
+void MainFrame::OnShowWindow(bool shown) {
+  if (!shown) {
+    observer_.Disconnect();
+  } else if (!observer_.IsOpen()) {
+    observer_.ConnectObserver(kWavbusDriverName);
+  }
+}
+
+bool MainFrame::OnCommand(UINT command) {
+  switch (command) {
+    case ID_TRAY_OPEN:
+      ::ShowWindow(Handle(), SW_RESTORE);
+      ::SetForegroundWindow(Handle());
+      return true;
+    case ID_APP_ABOUT:
+      ShowAbout();
+      return true;
+    case ID_APP_EXIT:
+      ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainFrame::ShowAbout() {
+  CAboutDlg about;
+  about.DoModal(::GetActiveWindow());
+}
+
+// The menu bar's keys, the frame's accelerators, and the keyboard
+// navigation of the pane that has the focus.
+bool MainFrame::PreTranslateMessage(MSG& message) {
+  if (menuBar_.PreTranslateMessage(message)) return true;
+  const HWND frame = Handle();
+  if (frame == nullptr || message.hwnd == nullptr) return false;
+  if (message.hwnd != frame && ::IsChild(frame, message.hwnd) == FALSE) return false;
+  if (accelerators_ != nullptr && ::TranslateAcceleratorW(frame, accelerators_, &message) != 0) return true;
+  if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
+  for (const HWND pane : {selection_.Handle(), currentPage_ != nullptr ? currentPage_->GetPageWindow() : nullptr}) {
+    if (pane != nullptr && (message.hwnd == pane || ::IsChild(pane, message.hwnd) != FALSE) &&
+        ::IsDialogMessageW(pane, &message) != FALSE) {
+      return true;
+    }
+  }
+  return false;
+}
+
+LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+  const HWND frame = Handle();
+  LRESULT result = 0;
+  if (hook_ != nullptr && hook_->OnFrameMessage(frame, message, wParam, lParam, result)) return result;
+
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate() ? 0 : -1;
+    case WM_DESTROY:
+      OnDestroy();
+      break;  // the mix-ins see it too
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) UpdateLayout();
+      return 0;
+    case WM_SETFOCUS:
+      if (selection_.Tree() != nullptr && ::IsWindowVisible(selection_.Handle()) != FALSE) {
+        ::SetFocus(selection_.Tree());
+      }
+      return 0;
+    case WM_SHOWWINDOW:
+      OnShowWindow(wParam != FALSE);
+      break;
+    case WM_ENABLE:
+      if (wParam != FALSE && drainDeferred_) {
+        drainDeferred_ = false;
+        ::PostMessageW(frame, kWavbusNotifyMessage, 0, 0);
+      }
+      break;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header != nullptr && header->idFrom == IDC_SELECTION_TREE && header->code == TVN_SELCHANGEDW) {
+        ShowPage(selection_.SelectedPage());
+        return 0;
+      }
+      break;
+    }
+    case WM_COMMAND:
+      if (OnCommand(LOWORD(wParam))) return 0;
+      break;
+    case WM_MENUSELECT:
+      statusBar_.OnMenuSelect(Module(), wParam, lParam);
+      return 0;
+    case WM_DEVICECHANGE:
+      OnDeviceChange(wParam, lParam);
+      return 0;
+    case kWavbusNotifyMessage:
+      DrainNotifications();
+      return 0;
+    default:
+      break;
+  }
+
+  if (ProcessTrayMessage(frame, message, wParam, lParam, result)) return result;
+  if (ProcessMinMaxMessage(frame, message, wParam, lParam, result)) return result;
+  if (ProcessPlacementMessage(frame, message, wParam, lParam, result)) return result;
+  handled = false;
+  return 0;
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The one top-level window: a menu bar in a rebar, the page tree and the
+// selected page in a splitter, the status bar. It owns every page, runs the
+// driver connection's life on the user-interface side and carries out the
+// driver's notifications.
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/DriverConnection.h"
+#include "driver/WavbusClient.h"
+#include "driver/WavbusNotification.h"
+#include "mixer/FormStaticText.h"
+#include "pages/FormSelection.h"
+#include "shell/DeviceMixerWindow.h"
+#include "shell/DeviceNotificationList.h"
+#include "shell/FixedPages.h"
+#include "shell/MessageLoop.h"
+#include "shell/StatusBarText.h"
+#include "shell/WtlMinMaxTrackSize.h"
+#include "shell/WtlRegistrySetting.h"
+#include "shell/WtlTrayIcon.h"
+#include "ui/ImageList.h"
+#include "ui/MenuBar.h"
+#include "ui/SplitterWindow.h"
+#include "ui/StatusBar.h"
+#include "ui/Window.h"
+
+// The mutex name of the single instance and the frame's window class.
+inline constexpr wchar_t kInstanceIdentifier[] = L"{D2E79E7A-AA66-4f7c-B6A4-EFA3B66A605B}";
+inline constexpr wchar_t kPlacementKeyPath[] = L"Software\\CALVEX\\zemi\\cpl";
+// The device-interface class of the driver's control device.
+inline constexpr GUID kDriverInterfaceClass = {
+    0x92D905AA, 0x53E4, 0x45E2, {0xA4, 0x5F, 0x8A, 0x79, 0x29, 0xCC, 0x1C, 0x90}};
+inline constexpr wchar_t kNoDeviceNotice[] = L"There is no Calvex device connected.";
+
+// A guest in the frame's message handling that sees every message first
+// (the simulator's menu). True means handled, with the result in result.
+class FrameMessageHook {
+ public:
+  virtual ~FrameMessageHook() = default;
+  virtual bool OnFrameMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
+};
+
+class MainFrame : public Window,
+                  public MessageFilter,
+                  public IdleHandler,
+                  public WtlTrayIcon,
+                  public WtlMinMaxTrackSize,
+                  public WtlRegistrySetting {
+ public:
+  explicit MainFrame(std::wstring placementKeyPath = kPlacementKeyPath);
+  ~MainFrame() override;
+
+  // Registers the window class and creates the frame, hidden, with the
+  // whole set-up of its creation. Null on failure.
+  HWND CreateFrame(const RECT& rect);
+
+  void SetMessageHook(FrameMessageHook* hook) { hook_ = hook; }
+
+  void ShowPage(FormBase* page);
+  void RebuildPageTree();
+  void UpdateStatusBar();
+  void Start();
+  void Stop();
+
+  bool PreTranslateMessage(MSG& message) override;
+  void OnIdle() override {}
+
+  // What the frame shows and holds, for its observers.
+  FormSelection& Selection() { return selection_; }
+  FormBase* CurrentPage() const { return currentPage_; }
+  FormStaticText& NoticePage() { return notice_; }
+  const FixedPages& Pages() const { return pages_; }
+  FormBase* DevicePage(WAVBUS_DEVICE_ID device) const;
+  std::size_t DevicePageCount() const { return devicePages_.size(); }
+  std::size_t PluginPageCount() const { return pluginPages_.size(); }
+  HWND StatusBarWindow() const { return statusBar_.Handle(); }
+  HWND Rebar() const { return rebar_; }
+  SplitterWindow& Splitter() { return splitter_; }
+  MenuBar& MenuBarControl() { return menuBar_; }
+  WavbusCplClient& Observer() { return observer_; }
+  std::size_t DeviceNotificationCount() { return deviceNotifications_.Count(); }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+ private:
+  using DeviceKey = std::pair<std::uint32_t, std::uint32_t>;
+  // A device's page and its two mixer windows (not owned here).
+  struct DeviceEntry {
+    FormBase* page = nullptr;
+    DeviceMixerWindow* hardwareInputs = nullptr;
+    DeviceMixerWindow* softwareOutputs = nullptr;
+  };
+
+  bool OnCreate();
+  void OnDestroy();
+  void UpdateLayout();
+  void AddDevicePages();
+  void ClearDevicePages();
+  void DrainNotifications();
+  void HandleNotification(const NotificationAction& action);
+  void OnDeviceListChanged();
+  const DeviceEntry* FindDevice(WAVBUS_DEVICE_ID device) const;
+  void OnDeviceChange(WPARAM event, LPARAM record);
+  void OnShowWindow(bool shown);
+  bool OnCommand(UINT command);
+  void ShowAbout();
+
+  StatusBar statusBar_;
+  HWND rebar_ = nullptr;
+  MenuBar menuBar_;
+  SplitterWindow splitter_;
+  FormSelection selection_;
+  FormStaticText notice_{kNoDeviceNotice};
+  FixedPages pages_;
+  std::vector<std::unique_ptr<FormBase>> devicePages_;
+  std::vector<std::unique_ptr<FormBase>> pluginPages_;
+  std::map<DeviceKey, DeviceEntry> deviceMap_;
+  std::vector<std::unique_ptr<DeviceMixerWindow>> mixers_;
+  ImageList images_;
+  int settingsImage_ = -1;
+  int infoImage_ = -1;
+  int channelImage_ = -1;
+  int deviceImage_ = -1;
+  FormBase* currentPage_ = nullptr;
+  DeviceNotificationList deviceNotifications_;
+  WavbusCplClient observer_;
+  DriverConnection connection_;
+  StatusBarTexts statusTexts_;
+  HACCEL accelerators_ = nullptr;
+  MessageLoop* loop_ = nullptr;
+  FrameMessageHook* hook_ = nullptr;
+  bool drainDeferred_ = false;
+};

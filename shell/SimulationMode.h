@@ -1,0 +1,51 @@
+#pragma once
+// -simulate: every connection of the panel goes to an in-process simulated
+// driver playing the demo. The driver arrives after the frame exists, as a
+// real one would, and the window menu gets a "Simulator" submenu to plug
+// and unplug devices, raise an error counter and change the rate as an ASIO
+// host would.
+#include <windows.h>
+
+#include <cstdint>
+
+#include "shell/MainFrame.h"
+#include "sim/SimDriver.h"
+
+class SimulationMode : public FrameMessageHook {
+ public:
+  // Installs the driver, not yet loaded, for every connection opened from
+  // now on.
+  SimulationMode();
+  // After the frame is gone: the client's device connections close while
+  // the driver still answers, then the system's device I/O comes back.
+  ~SimulationMode() override;
+  SimulationMode(const SimulationMode&) = delete;
+  SimulationMode& operator=(const SimulationMode&) = delete;
+
+  // Adds the submenu and loads the driver, whose arrival and demo devices
+  // then reach the frame through its message queue.
+  void Attach(MainFrame& frame);
+
+  bool OnFrameMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+  SimDriver& Driver() { return driver_; }
+
+  // The window-menu commands.
+  static constexpr UINT kPlugCommand = 0x1010;
+  static constexpr UINT kUnplugCommand = 0x1020;
+  static constexpr UINT kRaiseCounterCommand = 0x1030;
+  static constexpr UINT kChangeRateCommand = 0x1040;
+
+ private:
+  void RunCommand(UINT command);
+  void SendArrival();
+  void PlugDevice();
+  void UnplugLastDevice();
+  void RaiseCounter();
+  void ChangeRate();
+
+  SimDriver driver_;
+  HWND frame_ = nullptr;
+  std::uint32_t nextCounter_ = 0;
+  std::uint32_t plugged_ = 0;
+};

@@ -1,0 +1,95 @@
+#include "support/PanelFixture.h"
+
+#include <commctrl.h>
+
+#include <string_view>
+
+namespace {
+
+// The pages the tree has whenever the driver answers, devices or not.
+constexpr LRESULT kFixedPageCount = 7;
+
+// The number of items of the page tree in the frame (another process's
+// window), 0 while it has none.
+LRESULT PageTreeItemCount(HWND frame) {
+  HWND tree = nullptr;
+  ::EnumChildWindows(
+      frame,
+      [](HWND child, LPARAM found) -> BOOL {
+        wchar_t name[32] = {};
+        if (::GetClassNameW(child, name, 32) > 0 && std::wstring_view(name) == WC_TREEVIEWW) {
+          *reinterpret_cast<HWND*>(found) = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&tree));
+  DWORD_PTR count = 0;
+  if (tree == nullptr || ::SendMessageTimeoutW(tree, TVM_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 1000, &count) == 0) {
+    return 0;
+  }
+  return static_cast<LRESULT>(count);
+}
+
+}  // namespace
+
+void PanelFixture::SetUp() {
+  CloseEveryPanel();
+  ASSERT_EQ(FindPanelWindow(), nullptr) << "a copy of the panel from elsewhere is still running";
+  DeletePlacementKey();
+}
+
+void PanelFixture::TearDown() {
+  CloseEveryPanel();
+  processes_.clear();
+  DeletePlacementKey();
+}
+
+void PanelFixture::CloseEveryPanel() {
+  WaitUntil(
+      [] {
+        const HWND window = FindPanelWindow();
+        if (window != nullptr) ::PostMessageW(window, WM_CLOSE, 0, 0);
+        return window == nullptr;
+      },
+      5000);
+  for (const auto& process : processes_) {
+    if (!process->WaitForExit(2000)) process->Terminate();
+  }
+}
+
+PanelProcess* PanelFixture::Start(std::wstring_view arguments) {
+  auto process = std::make_unique<PanelProcess>();
+  if (!process->Start(arguments)) {
+    ADD_FAILURE() << "zemicpl.exe did not start: " << ::GetLastError();
+    return nullptr;
+  }
+  processes_.push_back(std::move(process));
+  return processes_.back().get();
+}
+
+HWND PanelFixture::StartPanel(std::wstring_view arguments, PanelProcess** started) {
+  PanelProcess* process = Start(arguments);
+  if (started != nullptr) *started = process;
+  if (process == nullptr) return nullptr;
+  HWND window = nullptr;
+  if (!WaitUntil([&] { return (window = FindPanelWindow()) != nullptr || !process->IsRunning(); }, kStartTimeoutMs) ||
+      window == nullptr) {
+    ADD_FAILURE() << "the panel's window did not appear";
+    return nullptr;
+  }
+  // The demo's devices join the tree from a message that the start posts
+  // before it shows (or hides) the window: once they are there, the start
+  // is over and the window has its first state.
+  if (!WaitUntil([&] { return PageTreeItemCount(window) > kFixedPageCount; }, kStartTimeoutMs)) {
+    ADD_FAILURE() << "the demo's devices did not appear in the page tree";
+    return nullptr;
+  }
+  return window;
+}
+
+std::optional<DWORD> PanelFixture::RunToEnd(std::wstring_view arguments) {
+  PanelProcess* process = Start(arguments);
+  if (process == nullptr) return std::nullopt;
+  return process->WaitForExit(kEndTimeoutMs);
+}

@@ -1,0 +1,114 @@
+// The about box: its link, its place over the owner, and the three ways to
+// close it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "res/resource.h"
+#include "shell/AboutDlg.h"
+#include "support/FrameFixture.h"
+
+namespace {
+
+// What the test does once the modal box is up, from a timer of the box's
+// modal loop.
+std::function<void(HWND)> whileOpen;
+HWND openBox = nullptr;
+
+void CALLBACK ActOnBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND box = ::FindWindowW(L"#32770", L"About Zemi Control Panel");
+  if (box == nullptr || ::IsWindowVisible(box) == FALSE) return;
+  ::KillTimer(nullptr, timer);
+  openBox = box;
+  if (whileOpen) whileOpen(box);
+}
+
+// Runs the box modally with action applied once it shows; the box's result.
+INT_PTR RunBox(HWND owner, CAboutDlg& about, std::function<void(HWND)> action) {
+  whileOpen = std::move(action);
+  openBox = nullptr;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &ActOnBox);
+  // A box the action failed to close must not hang the run.
+  const UINT_PTR guard = ::SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (openBox != nullptr) ::EndDialog(openBox, -2);
+  });
+  const INT_PTR result = about.DoModal(owner);
+  ::KillTimer(nullptr, timer);
+  ::KillTimer(nullptr, guard);
+  whileOpen = nullptr;
+  return result;
+}
+
+struct CloseCase {
+  const char* name;
+  std::function<void(HWND)> close;
+  INT_PTR result;
+};
+
+TEST(AboutBox, ClosesWithOkEscapeAndTheCloseBox) {
+  TestTopWindow owner;
+  const CloseCase cases[] = {
+      {"OK", [](HWND box) { ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }, IDOK},
+      {"Escape",
+       [](HWND box) {
+         const HWND focus = ::GetFocus();
+         ::PostMessageW(focus != nullptr ? focus : box, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+       },
+       IDCANCEL},
+      {"close box", [](HWND box) { ::PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
+  };
+  for (const CloseCase& test : cases) {
+    CAboutDlg about;
+    EXPECT_EQ(RunBox(owner.Get(), about, test.close), test.result) << test.name;
+  }
+}
+
+TEST(AboutBox, CentredOverItsOwnerWithTheAddressAsALink) {
+  TestTopWindow owner;
+  std::wstring opened;
+  CAboutDlg about([&opened](HWND, const wchar_t* address) { opened = address; });
+  RECT box{};
+  RECT ownerRect{};
+  std::wstring linkClass;
+  RunBox(owner.Get(), about, [&](HWND dialog) {
+    ::GetWindowRect(dialog, &box);
+    ::GetWindowRect(owner.Get(), &ownerRect);
+    const HWND link = ::GetDlgItem(dialog, IDC_ABOUT_LINK);
+    wchar_t name[32] = {};
+    ::GetClassNameW(link, name, 32);
+    linkClass = name;
+    NMLINK click{};
+    click.hdr.hwndFrom = link;
+    click.hdr.idFrom = IDC_ABOUT_LINK;
+    click.hdr.code = NM_CLICK;
+    ::SendMessageW(dialog, WM_NOTIFY, IDC_ABOUT_LINK, reinterpret_cast<LPARAM>(&click));
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(linkClass, L"SysLink");
+  EXPECT_EQ(opened, L"https://www.calvex.example/zemi");
+  EXPECT_LE(std::abs((box.left + box.right) - (ownerRect.left + ownerRect.right)), 2);
+  EXPECT_LE(std::abs((box.top + box.bottom) - (ownerRect.top + ownerRect.bottom)), 2);
+}
+
+class AboutFromFrame : public FrameFixture {};
+
+TEST_F(AboutFromFrame, TheHelpCommandOpensTheBoxOverTheFrame) {
+  MainFrame& frame = MakeFrame();
+  ASSERT_TRUE(TakeFocus(frame.Selection().Tree()));
+  whileOpen = [&frame](HWND box) {
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), frame.Handle());
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  };
+  openBox = nullptr;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &ActOnBox);
+  ::SendMessageW(frame.Handle(), WM_COMMAND, ID_APP_ABOUT, 0);
+  ::KillTimer(nullptr, timer);
+  whileOpen = nullptr;
+  EXPECT_NE(openBox, nullptr);
+  EXPECT_FALSE(::IsWindow(openBox));
+  EXPECT_TRUE(::IsWindowEnabled(frame.Handle()));
+}
+
+}  // namespace

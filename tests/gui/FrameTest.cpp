@@ -1,0 +1,338 @@
+// The main frame against the simulated driver: the page tree through the
+// driver's life, the notifications, the status bar, the observer
+// connection, the menu help and the about box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/WavbusIoctl.h"
+#include "driver/WavbusMessage.h"
+#include "res/resource.h"
+#include "sim/SimDemoScenario.h"
+#include "support/FrameFixture.h"
+
+namespace {
+
+std::vector<TreeEntry> FixedTree(std::vector<TreeEntry> devices = {}) {
+  std::vector<TreeEntry> entries;
+  for (const wchar_t* caption : kFixedCaptions) {
+    entries.push_back(TreeEntry{0, caption});
+    if (std::wstring(caption) == L"Devices") entries.insert(entries.end(), devices.begin(), devices.end());
+  }
+  return entries;
+}
+
+const std::vector<TreeEntry> kDemoDevices = {{1, L"Zemi"}, {1, L"Zemi"}, {1, L"Plugin1"}};
+
+class Frame : public FrameFixture {
+ protected:
+  // The demo's devices, after the first device-list notification rebuilt
+  // the tree.
+  void LoadDemo() {
+    ASSERT_EQ(LoadDemoScenario(sim_, &demo_), WAVBUS_STATUS_SUCCESS);
+    ASSERT_TRUE(PumpUntil([this] { return Tree().size() == 10; })) << Tree().size();
+  }
+
+  bool NoticeShown() {
+    return frame_->CurrentPage() == &frame_->NoticePage() &&
+           ::IsWindowVisible(frame_->NoticePage().GetPageWindow()) != FALSE &&
+           frame_->Splitter().GetPane(SplitterWindow::kRightPane) == frame_->NoticePage().GetPageWindow();
+  }
+
+  void QueueNotification(std::uint32_t code, const void* payload = nullptr, std::uint32_t length = 0) {
+    WAVBUS_MESSAGE message;
+    message.Init(kWavbusMessageTypeNotification, code);
+    if (payload != nullptr) {
+      ASSERT_EQ(message.SetPayload(payload, length), WAVBUS_STATUS_SUCCESS);
+    }
+    ASSERT_TRUE(sim_.QueueNotification(ControlHandle(), message));
+  }
+
+  SimDemoDevices demo_;
+};
+
+TEST_F(Frame, WithoutDriverTheTreeIsEmptyAndDisabledAndTheNoticeShows) {
+  sim_.Unload();
+  MainFrame& frame = MakeFrame();
+  EXPECT_TRUE(Tree().empty());
+  EXPECT_FALSE(::IsWindowEnabled(frame.Selection().Handle()));
+  EXPECT_TRUE(NoticeShown());
+  EXPECT_EQ(WindowView(frame.NoticePage().GetPageWindow()).Item(IDC_STATICTEXT_TEXT).Text(),
+            L"There is no Calvex device connected.");
+  EXPECT_FALSE(TheClient().IsOpen());
+  EXPECT_FALSE(TheNotifyThread().IsRunning());
+  EXPECT_EQ(Pane(0), L"Ready");
+  EXPECT_EQ(Pane(1), L"Driver not available.");
+  EXPECT_EQ(Pane(2), L"");
+  EXPECT_EQ(frame.DeviceNotificationCount(), 1u);
+}
+
+TEST_F(Frame, FramesStyleSizeAndBars) {
+  MainFrame& frame = MakeFrame();
+  const WindowView view(frame.Handle());
+  EXPECT_EQ(view.Style() & (WS_MAXIMIZEBOX | WS_CLIPCHILDREN), 0);
+  EXPECT_NE(view.Style() & WS_CLIPSIBLINGS, 0);
+  EXPECT_NE(view.ExStyle() & WS_EX_APPWINDOW, 0);
+  EXPECT_EQ(::GetMenu(frame.Handle()), nullptr);
+  RECT rect{};
+  ::GetWindowRect(frame.Handle(), &rect);
+  EXPECT_EQ(rect.right - rect.left, 550);
+  EXPECT_EQ(rect.bottom - rect.top, 420);
+  EXPECT_EQ(::GetDlgCtrlID(frame.StatusBarWindow()), IDW_STATUS_BAR);
+  EXPECT_EQ(static_cast<DWORD>(WindowView(frame.StatusBarWindow()).Style()), 0x56000100u);
+  EXPECT_EQ(::GetDlgCtrlID(frame.Rebar()), IDW_REBAR);
+  EXPECT_EQ(frame.MenuBarControl().ButtonCount(), 2);
+  // The tree on the left of the bar, the page on its right, both filling
+  // the room between the rebar and the status bar.
+  EXPECT_EQ(frame.Splitter().GetPane(SplitterWindow::kLeftPane), frame.Selection().Handle());
+  EXPECT_TRUE(::IsWindowVisible(frame.Selection().Handle()));
+  const RECT splitter = ChildRect(frame.Splitter().Handle());
+  EXPECT_EQ(splitter.top, ChildRect(frame.Rebar()).bottom);
+  EXPECT_EQ(splitter.bottom, ChildRect(frame.StatusBarWindow()).top);
+  EXPECT_EQ(ChildRect(frame.Selection().Handle()).right, 150);
+}
+
+TEST_F(Frame, DriverPresentShowsFixedItemsThenTheDevicesAfterTheFirstListChange) {
+  MainFrame& frame = MakeFrame();
+  ASSERT_TRUE(TheClient().IsOpen());
+  EXPECT_TRUE(TheNotifyThread().IsRunning());
+  EXPECT_EQ(Tree(), FixedTree());
+  EXPECT_TRUE(::IsWindowEnabled(frame.Selection().Handle()));
+  EXPECT_EQ(frame.Selection().SelectedPage(), frame.Pages().sampleRate.get());
+  EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
+
+  LoadDemo();
+  EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
+  EXPECT_EQ(frame.Selection().SelectedPage(), frame.Pages().sampleRate.get());
+  EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
+  EXPECT_TRUE(::IsWindowVisible(frame.Pages().sampleRate->GetPageWindow()));
+  EXPECT_FALSE(::IsWindowVisible(frame.NoticePage().GetPageWindow()));
+  EXPECT_EQ(frame.DevicePageCount(), 2u);
+  EXPECT_EQ(frame.PluginPageCount(), 1u);
+  EXPECT_NE(frame.DevicePage(demo_.first), nullptr);
+  EXPECT_NE(frame.DevicePage(demo_.second), nullptr);
+  EXPECT_NE(frame.DevicePage(demo_.first), frame.DevicePage(demo_.second));
+  EXPECT_EQ(Pane(1), L"Streaming state: Running");
+  EXPECT_EQ(Pane(2), L"Current sampling rate: 48.000 kHz");
+}
+
+TEST_F(Frame, SelectingAnItemShowsItsPageAndHidesTheOneBefore) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  const HWND tree = frame.Selection().Tree();
+  const HTREEITEM devices = TreeView_GetNextSibling(tree, TreeView_GetNextSibling(tree, TreeView_GetRoot(tree)));
+  const HTREEITEM second = TreeView_GetNextSibling(tree, TreeView_GetChild(tree, devices));
+  ASSERT_TRUE(TreeView_SelectItem(tree, second));
+  PumpUntilIdle();
+  EXPECT_EQ(frame.CurrentPage(), frame.DevicePage(demo_.second));
+  EXPECT_TRUE(::IsWindowVisible(frame.CurrentPage()->GetPageWindow()));
+  EXPECT_FALSE(::IsWindowVisible(frame.Pages().sampleRate->GetPageWindow()));
+  EXPECT_EQ(frame.Splitter().GetPane(SplitterWindow::kRightPane), frame.CurrentPage()->GetPageWindow());
+
+  // A device page that goes with a rebuild leaves neither the pane nor the
+  // current page behind.
+  ASSERT_TRUE(sim_.UnplugDevice(demo_.second));
+  ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 1; }));
+  EXPECT_EQ(Tree(), FixedTree({{1, L"Zemi"}}));
+  EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
+  EXPECT_EQ(frame.Splitter().GetPane(SplitterWindow::kRightPane), frame.Pages().sampleRate->GetPageWindow());
+}
+
+TEST_F(Frame, UnpluggingTheLastDeviceStopsAndAnArrivalStartsAgain) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  for (const WAVBUS_DEVICE_ID& id : SimDevices()) ASSERT_TRUE(sim_.UnplugDevice(id));
+  ASSERT_TRUE(PumpUntil([] { return !TheClient().IsOpen(); }));
+  EXPECT_FALSE(TheNotifyThread().IsRunning());
+  EXPECT_FALSE(frame.Observer().IsOpen());
+  EXPECT_TRUE(Tree().empty());
+  EXPECT_FALSE(::IsWindowEnabled(frame.Selection().Handle()));
+  EXPECT_TRUE(NoticeShown());
+  EXPECT_EQ(frame.DevicePageCount(), 0u);
+  EXPECT_EQ(Pane(1), L"Driver not available.");
+
+  // Broadcasts that are not a named interface's arrival change nothing.
+  const ArrivalRecord named(L"\\\\?\\ROOT#ZEMI#0000#{92d905aa-53e4-45e2-a45f-8a7929cc1c90}");
+  const ArrivalRecord unnamed(L"");
+  DEV_BROADCAST_HDR volume{sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_VOLUME, 0};
+  ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, unnamed.Get());
+  ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&volume));
+  ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0);
+  ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, named.Get());
+  EXPECT_FALSE(TheClient().IsOpen());
+
+  ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, named.Get());
+  EXPECT_TRUE(TheClient().IsOpen());
+  EXPECT_TRUE(TheNotifyThread().IsRunning());
+  // The arrival only connects; the driver's list change rebuilds.
+  EXPECT_TRUE(Tree().empty());
+  SimDeviceDescription device;
+  device.serial = u"ZM30001";
+  sim_.PlugDevice(device);
+  ASSERT_TRUE(PumpUntil([this] { return Tree().size() == 8; }));
+  EXPECT_EQ(Tree(), FixedTree({{1, L"Zemi"}}));
+  EXPECT_TRUE(::IsWindowEnabled(frame.Selection().Handle()));
+  EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
+  EXPECT_TRUE(frame.Observer().IsOpen());
+
+  // A second arrival while connected keeps the same connection.
+  const HANDLE before = ControlHandle();
+  ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, named.Get());
+  EXPECT_EQ(ControlHandle(), before);
+}
+
+TEST_F(Frame, NotificationsUpdateTheStatusBarAlsoForAnUnknownDevice) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  // The rate an ASIO host picks arrives through the driver's notification.
+  ASSERT_EQ(sim_.AsioHostSetSampleRate(44100), WAVBUS_STATUS_SUCCESS);
+  ASSERT_TRUE(PumpUntil([this] { return Pane(2) == L"Current sampling rate: 44.100 kHz"; })) << Pane(2);
+
+  const WAVBUS_DEVICE_ID unknown{0x1234, 0x5678};
+  sim_.SetStreamingStateOverride(5);
+  QueueNotification(kWavbusNotifyDeviceChanged, &unknown, sizeof(unknown));
+  ASSERT_TRUE(PumpUntil([this] { return Pane(1) == L"Streaming state: Error"; })) << Pane(1);
+
+  // A device notification whose payload is no device id still updates it.
+  sim_.SetStreamingStateOverride(2);
+  const std::uint32_t shortPayload = 7;
+  QueueNotification(kWavbusNotifyDeviceChanged, &shortPayload, sizeof(shortPayload));
+  ASSERT_TRUE(PumpUntil([this] { return Pane(1) == L"Streaming state: Ready"; })) << Pane(1);
+
+  // Mixer notifications for a device without mixer windows, and unknown
+  // codes, change nothing and leave the queue drained.
+  for (std::uint32_t code : {kWavbusNotifyMixerPinsChanged, kWavbusNotifyMixerVolumesChanged,
+                             kWavbusNotifyMixerWeightsChanged, 3999u}) {
+    QueueNotification(code, &demo_.first, sizeof(demo_.first));
+  }
+  PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
+  const HANDLE control = ControlHandle();
+  EXPECT_EQ(sim_.Inspect([control](const SimDriverState& state) {
+              const SimHandle* handle = state.FindHandle(control);
+              return handle != nullptr ? handle->notifications.Size() : 99u;
+            }),
+            0u);
+  EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
+}
+
+// While a modal box is up (the frame disabled), a page that opened it must
+// not be destroyed under it by a rebuild: the queue waits for the frame.
+TEST_F(Frame, NotificationsWaitWhileTheFrameIsDisabled) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  ::EnableWindow(frame.Handle(), FALSE);
+  const FormBase* before = frame.DevicePage(demo_.second);
+  ASSERT_TRUE(sim_.UnplugDevice(demo_.second));
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(frame.DevicePage(demo_.second), before);
+  EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
+  ::EnableWindow(frame.Handle(), TRUE);
+  ASSERT_TRUE(PumpUntil([this] { return Tree() == FixedTree({{1, L"Zemi"}}); }));
+  EXPECT_EQ(frame.DevicePage(demo_.second), nullptr);
+}
+
+struct StatusCase {
+  std::uint32_t state;
+  const wchar_t* text;
+};
+
+TEST_F(Frame, StatusBarTextsForEveryStateAFailedReadAndNoDriver) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  const StatusCase cases[] = {
+      {0, L"Streaming state: Undefined"}, {1, L"Streaming state: Down"},
+      {2, L"Streaming state: Ready"},     {3, L"Streaming state: Prepared"},
+      {4, L"Streaming state: Running"},   {5, L"Streaming state: Error"},
+      {6, L"Streaming not supported on USB 1.1 port."},
+  };
+  for (const StatusCase& test : cases) {
+    sim_.SetStreamingStateOverride(test.state);
+    frame.UpdateStatusBar();
+    EXPECT_EQ(Pane(1), test.text) << test.state;
+    EXPECT_EQ(Pane(2), L"Current sampling rate: 48.000 kHz");
+  }
+  // A state the table does not know keeps the text; the rate still changes.
+  ASSERT_EQ(sim_.AsioHostSetSampleRate(96000), WAVBUS_STATUS_SUCCESS);
+  sim_.SetStreamingStateOverride(9);
+  frame.UpdateStatusBar();
+  EXPECT_EQ(Pane(1), L"Streaming not supported on USB 1.1 port.");
+  EXPECT_EQ(Pane(2), L"Current sampling rate: 96.000 kHz");
+
+  ASSERT_TRUE(sim_.FailControl(IOCTL_WAVBUS_GET_STREAMING_STATUS, WAVBUS_STATUS_DEVICE_REMOVED));
+  frame.UpdateStatusBar();
+  EXPECT_EQ(Pane(1), L"Streaming state unknown");
+  EXPECT_EQ(Pane(2), L"Current sampling rate: unknown");
+
+  frame.Stop();
+  frame.UpdateStatusBar();
+  EXPECT_EQ(Pane(1), L"Driver not available.");
+  EXPECT_EQ(Pane(2), L"");
+  EXPECT_EQ(Pane(0), L"Ready");
+}
+
+TEST_F(Frame, HidingDisconnectsTheObserverConnectionAndShowingReconnects) {
+  MainFrame& frame = MakeFrame();
+  const auto observers = [this] {
+    return sim_.Inspect([](const SimDriverState& state) {
+      int count = 0;
+      for (const SimHandle& handle : state.handles) {
+        if (handle.open && handle.clientMode == kWavbusClientModeObserver) ++count;
+      }
+      return count;
+    });
+  };
+  EXPECT_TRUE(frame.Observer().IsOpen());
+  EXPECT_EQ(observers(), 1);
+  ::ShowWindow(frame.Handle(), SW_HIDE);
+  EXPECT_FALSE(frame.Observer().IsOpen());
+  EXPECT_EQ(observers(), 0);
+  ::ShowWindow(frame.Handle(), SW_SHOW);
+  EXPECT_TRUE(frame.Observer().IsOpen());
+  EXPECT_EQ(observers(), 1);
+}
+
+TEST_F(Frame, HighlightedMenuItemsShowTheirHelpInTheStatusBar) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  const HMENU menu = frame.MenuBarControl().Menu();
+  ::SendMessageW(frame.Handle(), WM_MENUSELECT, MAKEWPARAM(ID_APP_EXIT, MF_HILITE),
+                 reinterpret_cast<LPARAM>(::GetSubMenu(menu, 0)));
+  EXPECT_TRUE(::SendMessageW(frame.StatusBarWindow(), SB_ISSIMPLE, 0, 0));
+  // In simple mode the bar answers every pane index with the one text.
+  EXPECT_EQ(StatusText(frame.StatusBarWindow(), 0), L"Quit the application");
+  ::SendMessageW(frame.Handle(), WM_MENUSELECT, MAKEWPARAM(ID_APP_ABOUT, MF_HILITE),
+                 reinterpret_cast<LPARAM>(::GetSubMenu(menu, 1)));
+  EXPECT_EQ(StatusText(frame.StatusBarWindow(), 0),
+            L"Display program information, version number and copyright");
+  ::SendMessageW(frame.Handle(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  EXPECT_FALSE(::SendMessageW(frame.StatusBarWindow(), SB_ISSIMPLE, 0, 0));
+  EXPECT_EQ(Pane(1), L"Streaming state: Running");
+  EXPECT_EQ(Pane(2), L"Current sampling rate: 48.000 kHz");
+}
+
+TEST_F(Frame, ExitPostsCloseAndTheDestroyedFrameStopsAndPostsQuit) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  ::SendMessageW(frame.Handle(), WM_COMMAND, ID_APP_EXIT, 0);
+  int quitCode = -1;
+  const DWORD start = ::GetTickCount();
+  MSG message{};
+  while (quitCode < 0 && ::GetTickCount() - start < 5000) {
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+      if (message.message == WM_QUIT) {
+        quitCode = static_cast<int>(message.wParam);
+        break;
+      }
+      ::DispatchMessageW(&message);
+    }
+    ::Sleep(5);
+  }
+  EXPECT_EQ(quitCode, 1);
+  EXPECT_EQ(frame.Handle(), nullptr);
+  EXPECT_FALSE(TheClient().IsOpen());
+  EXPECT_FALSE(TheNotifyThread().IsRunning());
+}
+
+}  // namespace
