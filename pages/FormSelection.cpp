@@ -1,34 +1,8 @@
 #include "pages/FormSelection.h"
 
-namespace {
+#include "ui/ControlNotification.h"
 
-// The messages by which child controls report to their parent. The pane
-// acts on none of them itself; the frame does.
-bool IsControlNotification(UINT message) {
-  switch (message) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_PARENTNOTIFY:
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_DELETEITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_COMPAREITEM:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-      return true;
-    default:
-      return false;
-  }
-}
+namespace {
 
 FormBase* PageOf(HWND tree, HTREEITEM item) {
   TVITEMW data{};
@@ -39,8 +13,7 @@ FormBase* PageOf(HWND tree, HTREEITEM item) {
 }
 
 HTREEITEM NextItem(HWND tree, HTREEITEM item, UINT relation) {
-  return reinterpret_cast<HTREEITEM>(
-      ::SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+  return reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
 }
 
 }  // namespace
@@ -55,7 +28,8 @@ INT_PTR FormSelection::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
 // unchanged, with the parent's answer as the result.
 INT_PTR FormSelection::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
   const INT_PTR result = FormBaseImpl<FormSelection>::HandleMessage(message, wParam, lParam, handled);
-  if (handled || !IsControlNotification(message)) return result;
+  // The pane acts on none of its controls' reports itself; the frame does.
+  if (handled || !(message == WM_PARENTNOTIFY || IsControlNotification(message))) return result;
   const HWND parent = ::GetParent(Handle());
   if (parent == nullptr) return result;
   handled = true;
@@ -79,8 +53,8 @@ void FormSelection::AddPage(const wchar_t* text, FormBase* page, FormBase* paren
   // The data is set with the insert: a selection notification for the new
   // item must already find its page.
   insert.item.lParam = reinterpret_cast<LPARAM>(page);
-  const auto item = reinterpret_cast<HTREEITEM>(
-      ::SendMessageW(tree_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+  const auto item =
+      reinterpret_cast<HTREEITEM>(::SendMessageW(tree_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
   if (item == nullptr) return;
   if (parentItem != nullptr) {
     ::SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parentItem));

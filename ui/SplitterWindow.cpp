@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/ControlNotification.h"
 #include "ui/PaneLayout.h"
 
 namespace {
@@ -12,33 +13,6 @@ constexpr wchar_t kClassName[] = L"ZemiSplitterWindow";
 // their ids as narrow strings.
 HCURSOR SizeWeCursor() { return ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32644)); }
 
-// Messages by which child controls report to their parent. The panes are
-// the splitter's children, but the window that acts on them is the frame.
-bool IsControlNotification(UINT message) {
-  switch (message) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_DELETEITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_COMPAREITEM:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 HWND SplitterWindow::Create(HWND parent, const RECT& rect, DWORD style, UINT id) {
@@ -47,8 +21,7 @@ HWND SplitterWindow::Create(HWND parent, const RECT& rect, DWORD style, UINT id)
   options.background = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   if (!RegisterWindowClass(options)) return nullptr;
   barWidth_ = std::max(4, ::GetSystemMetrics(SM_CXSIZEFRAME));
-  return Window::Create(kClassName, parent, style, 0, rect, L"",
-                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+  return Window::Create(kClassName, parent, style, 0, rect, L"", reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
 }
 
 void SplitterWindow::SetPane(Pane pane, HWND window) {

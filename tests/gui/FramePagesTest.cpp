@@ -1,0 +1,119 @@
+// The frame with its real pages against the simulated driver: a change made
+// on a page comes back as the driver's notification, and the frame brings
+// the status bar and the other pages along.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "res/resource.h"
+#include "sim/SimDemoScenario.h"
+#include "support/FrameFixture.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+std::wstring ComboSelection(HWND combo) {
+  const LRESULT index = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+  if (index < 0) return L"";
+  wchar_t text[64] = {};
+  if (::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= 64) return L"<too long>";
+  ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::wstring ListText(HWND list, int row, int column) {
+  wchar_t text[64] = {};
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = 63;
+  ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+void Click(HWND page, int controlId) {
+  ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(page, controlId)));
+}
+
+// Picks the combo item whose text starts with prefix, as a user would.
+bool Pick(HWND page, int comboId, const wchar_t* prefix) {
+  const HWND combo = ::GetDlgItem(page, comboId);
+  const LRESULT index = ::SendMessageW(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix));
+  if (index < 0) return false;
+  ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  return true;
+}
+
+class FramePages : public FrameFixture {
+ protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    previousHook_ = SetMessageBoxHook([this](HWND, const wchar_t* text, const wchar_t*, UINT) {
+      boxes_.push_back(text);
+      return IDOK;
+    });
+    MakeFrame();
+    ASSERT_EQ(LoadDemoScenario(sim_, &demo_), WAVBUS_STATUS_SUCCESS);
+    ASSERT_TRUE(PumpUntil([this] { return Tree().size() == 10; })) << Tree().size();
+  }
+  void TearDown() override {
+    SetMessageBoxHook(previousHook_);
+    FrameFixture::TearDown();
+  }
+
+  HWND PageWindow(const std::unique_ptr<FormBase>& page) const { return page->GetPageWindow(); }
+
+  SimDemoDevices demo_;
+  std::vector<std::wstring> boxes_;
+  MessageBoxHook previousHook_;
+};
+
+}  // namespace
+
+TEST_F(FramePages, ARateAppliedOnItsPageReachesTheStatusBarAndTheBufferPage) {
+  const HWND ratePage = PageWindow(frame_->Pages().sampleRate);
+  const HWND bufferPage = PageWindow(frame_->Pages().bufferSettings);
+  frame_->Pages().bufferSettings->Refresh();
+  const std::wstring asioBefore = WindowView(::GetDlgItem(bufferPage, IDC_BUFFER_ASIO_LATENCY)).Text();
+  ASSERT_TRUE(Pick(ratePage, IDC_SAMPLERATE_COMBO, L"96"));
+  Click(ratePage, IDC_SAMPLERATE_APPLY);
+
+  // The driver's 3001 comes through the notify thread to the frame.
+  ASSERT_TRUE(PumpUntil([this] { return Pane(2) == L"Current sampling rate: 96.000 kHz"; })) << Pane(2);
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(ComboSelection(::GetDlgItem(ratePage, IDC_SAMPLERATE_COMBO)).substr(0, 2), L"96");
+  // The buffer page was refreshed too: its ASIO latency follows the rate.
+  EXPECT_NE(WindowView(::GetDlgItem(bufferPage, IDC_BUFFER_ASIO_LATENCY)).Text(), asioBefore);
+}
+
+TEST_F(FramePages, AStreamingDeviceChosenOnTheDevicesPageGetsItsMarkAfterTheNotification) {
+  const HWND tree = frame_->Selection().Tree();
+  const HTREEITEM devices = TreeView_GetNextSibling(tree, TreeView_GetNextSibling(tree, TreeView_GetRoot(tree)));
+  ASSERT_TRUE(TreeView_SelectItem(tree, devices));
+  PumpUntilIdle();
+  ASSERT_EQ(frame_->CurrentPage(), frame_->Pages().devices.get());
+  const HWND page = PageWindow(frame_->Pages().devices);
+  const HWND list = ::GetDlgItem(page, IDC_DEVICES_LIST);
+  ASSERT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+  PumpUntilIdle();
+  Click(page, IDC_DEVICES_SELECT);
+
+  // Which column holds the mark is the page's; the second row must have it
+  // and the first must not, once the frame has handled the device list.
+  auto marked = [&](int row) {
+    for (int column = 0; column < 3; ++column) {
+      if (ListText(list, row, column) == L"X") return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return marked(1) && !marked(0); }));
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(frame_->DevicePageCount(), 2u);  // the same devices: no rebuild
+}
