@@ -464,6 +464,23 @@ BOOL ReleaseMutex(HANDLE handle) {
   return TRUE;
 }
 
+HANDLE GetCurrentProcess() { return INVALID_HANDLE_VALUE; }
+
+BOOL GetProcessHandleCount(HANDLE process, LPDWORD count) {
+  if (reinterpret_cast<std::uintptr_t>(process) != kProcessHandle || count == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  State& state = TheState();
+  std::lock_guard<std::mutex> guard(state.lock);
+  DWORD open = 0;
+  for (const auto& object : state.slots) {
+    if (object != nullptr && object->kind != Kind::kWindow) ++open;
+  }
+  *count = open;
+  return TRUE;
+}
+
 BOOL CloseHandle(HANDLE handle) {
   State& state = TheState();
   std::shared_ptr<Object> closed;

@@ -120,6 +120,10 @@ void LeaveCriticalSection(LPCRITICAL_SECTION section);
 std::uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned (*start)(void*), void* argument,
                               unsigned initFlags, unsigned* threadId);
 DWORD GetCurrentThreadId();
+// The pseudo-handle of the current process, and its count of open kernel
+// handles (windows are not kernel handles).
+HANDLE GetCurrentProcess();
+BOOL GetProcessHandleCount(HANDLE process, LPDWORD count);
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 void Sleep(DWORD milliseconds);
 DWORD GetTickCount();

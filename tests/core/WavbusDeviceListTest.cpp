@@ -129,3 +129,34 @@ TEST_F(DeviceList, MalformedEnumerationsAreReadWithinTheirRoom) {
   sim_.SetByteCount(IOCTL_WAVBUS_ENUMERATE_DEVICES, 100);
   EXPECT_EQ(client_.EnumerateDevices(&list), WAVBUS_STATUS_LENGTH_MISMATCH);
 }
+
+TEST_F(DeviceList, ThousandsOfPlugCyclesLeaveNoConnectionBehind) {
+  auto openConnections = [this] {
+    return sim_.Inspect([](const SimDriverState& state) {
+      int open = 0;
+      for (const SimHandle& handle : state.handles) open += handle.open ? 1 : 0;
+      return open;
+    });
+  };
+  auto kernelHandles = [] {
+    DWORD count = 0;
+    EXPECT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &count));
+    return count;
+  };
+  WAVBUS_DEVICE_ID stays = Plug(u"STAY");
+  EXPECT_TRUE(Update());
+  const int before = openConnections();
+  const DWORD handlesBefore = kernelHandles();
+  for (int cycle = 0; cycle < 2000; ++cycle) {
+    WAVBUS_DEVICE_ID comes = Plug(u"GOES");
+    ASSERT_TRUE(Update()) << cycle;
+    ASSERT_EQ(client_.DeviceCount(), 2u);
+    sim_.UnplugDevice(comes);
+    ASSERT_TRUE(Update()) << cycle;
+  }
+  EXPECT_EQ(openConnections(), before);
+  // Each device connection's completion event went with it. (Other threads
+  // of the process may open a handle or two meanwhile: allow a little.)
+  EXPECT_LE(kernelHandles(), handlesBefore + 4);
+  EXPECT_NE(client_.FindDevice(stays.low, stays.high), nullptr);
+}

@@ -202,17 +202,17 @@ TEST_F(Frame, NotificationsUpdateTheStatusBarAlsoForAnUnknownDevice) {
 
   // Mixer notifications for a device without mixer windows, and unknown
   // codes, change nothing and leave the queue drained.
-  for (std::uint32_t code : {kWavbusNotifyMixerPinsChanged, kWavbusNotifyMixerVolumesChanged,
-                             kWavbusNotifyMixerWeightsChanged, 3999u}) {
+  for (std::uint32_t code :
+       {kWavbusNotifyMixerPinsChanged, kWavbusNotifyMixerVolumesChanged, kWavbusNotifyMixerWeightsChanged, 3999u}) {
     QueueNotification(code, &demo_.first, sizeof(demo_.first));
   }
   PumpUntil([] { return false; }, 200);
   EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
   const HANDLE control = ControlHandle();
   EXPECT_EQ(sim_.Inspect([control](const SimDriverState& state) {
-              const SimHandle* handle = state.FindHandle(control);
-              return handle != nullptr ? handle->notifications.Size() : 99u;
-            }),
+    const SimHandle* handle = state.FindHandle(control);
+    return handle != nullptr ? handle->notifications.Size() : 99u;
+  }),
             0u);
   EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
 }
@@ -242,9 +242,12 @@ TEST_F(Frame, StatusBarTextsForEveryStateAFailedReadAndNoDriver) {
   MainFrame& frame = MakeFrame();
   LoadDemo();
   const StatusCase cases[] = {
-      {0, L"Streaming state: Undefined"}, {1, L"Streaming state: Down"},
-      {2, L"Streaming state: Ready"},     {3, L"Streaming state: Prepared"},
-      {4, L"Streaming state: Running"},   {5, L"Streaming state: Error"},
+      {0, L"Streaming state: Undefined"},
+      {1, L"Streaming state: Down"},
+      {2, L"Streaming state: Ready"},
+      {3, L"Streaming state: Prepared"},
+      {4, L"Streaming state: Running"},
+      {5, L"Streaming state: Error"},
       {6, L"Streaming not supported on USB 1.1 port."},
   };
   for (const StatusCase& test : cases) {
@@ -304,8 +307,7 @@ TEST_F(Frame, HighlightedMenuItemsShowTheirHelpInTheStatusBar) {
   EXPECT_EQ(StatusText(frame.StatusBarWindow(), 0), L"Quit the application");
   ::SendMessageW(frame.Handle(), WM_MENUSELECT, MAKEWPARAM(ID_APP_ABOUT, MF_HILITE),
                  reinterpret_cast<LPARAM>(::GetSubMenu(menu, 1)));
-  EXPECT_EQ(StatusText(frame.StatusBarWindow(), 0),
-            L"Display program information, version number and copyright");
+  EXPECT_EQ(StatusText(frame.StatusBarWindow(), 0), L"Display program information, version number and copyright");
   ::SendMessageW(frame.Handle(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   EXPECT_FALSE(::SendMessageW(frame.StatusBarWindow(), SB_ISSIMPLE, 0, 0));
   EXPECT_EQ(Pane(1), L"Streaming state: Running");
@@ -336,3 +338,52 @@ TEST_F(Frame, ExitPostsCloseAndTheDestroyedFrameStopsAndPostsQuit) {
 }
 
 }  // namespace
+
+// Every rebuild destroys and recreates the device pages: many plug cycles
+// must leave as many windows, kernel handles and GDI/USER objects as before.
+TEST_F(Frame, PlugCyclesLeaveNoWindowsHandlesOrObjectsBehind) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  auto windows = [&] {
+    int count = 0;
+    ::EnumChildWindows(
+        frame.Handle(),
+        [](HWND, LPARAM counter) -> BOOL {
+          ++*reinterpret_cast<int*>(counter);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+  };
+  auto handles = [] {
+    DWORD count = 0;
+    ::GetProcessHandleCount(::GetCurrentProcess(), &count);
+    return count;
+  };
+  // One cycle first: lazily made things (classes, fonts) are made by then.
+  auto cycle = [&] {
+    SimDeviceDescription description;
+    description.serial = u"ZM10002";
+    description.name = u"Zemi 2";
+    description.flags = kWavbusDeviceFlagHighSpeed | kWavbusDeviceFlagEcho;
+    ASSERT_TRUE(sim_.UnplugDevice(demo_.second));
+    ASSERT_TRUE(PumpUntil([&] { return frame.DevicePageCount() == 1; }));
+    demo_.second = sim_.PlugDevice(description);
+    ASSERT_TRUE(PumpUntil([&] { return frame.DevicePageCount() == 2 && frame.PluginPageCount() == 1; }));
+  };
+  cycle();
+  const int windowsBefore = windows();
+  const DWORD handlesBefore = handles();
+  const DWORD gdiBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  const DWORD userBefore = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
+  // A leak of one object per cycle shows well above the slack below.
+  for (int i = 0; i < 25; ++i) {
+    cycle();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(windows(), windowsBefore);
+  EXPECT_LE(handles(), handlesBefore + 4);  // Wine's own threads may hold a few more
+  EXPECT_LE(::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore + 4);
+  EXPECT_LE(::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS), userBefore + 4);
+  EXPECT_EQ(Tree().size(), 10u);
+}
