@@ -1,6 +1,7 @@
 // The client's device list across enumerations, against the simulated driver.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "driver/WavbusClient.h"
@@ -159,4 +160,46 @@ TEST_F(DeviceList, ThousandsOfPlugCyclesLeaveNoConnectionBehind) {
   // of the process may open a handle or two meanwhile: allow a little.)
   EXPECT_LE(kernelHandles(), handlesBefore + 4);
   EXPECT_NE(client_.FindDevice(stays.low, stays.high), nullptr);
+}
+
+namespace {
+
+// A device object whose own set-up after binding refuses.
+class RefusingDevice : public WavbusDevice {
+ public:
+  WavbusStatus OnOpened() override { return WAVBUS_STATUS_NOT_POSSIBLE; }
+};
+
+class RefusingClient : public WavbusCplClient {
+ public:
+  WavbusDevice* CreateDevice() override {
+    return refuse ? new (std::nothrow) RefusingDevice() : WavbusCplClient::CreateDevice();
+  }
+  bool refuse = true;
+};
+
+}  // namespace
+
+TEST_F(DeviceList, ADeviceWhoseSetUpFailsIsLeftOutAndItsConnectionClosed) {
+  RefusingClient client;
+  ASSERT_EQ(client.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  Plug(u"A1");
+  const auto openConnections = [this] {
+    return sim_.Inspect([](const SimDriverState& state) {
+      int open = 0;
+      for (const SimHandle& handle : state.handles) open += handle.open ? 1 : 0;
+      return open;
+    });
+  };
+  const int before = openConnections();
+  bool changed = true;
+  EXPECT_EQ(client.UpdateDeviceList(&changed), WAVBUS_STATUS_SUCCESS);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(client.DeviceCount(), 0u);
+  EXPECT_EQ(openConnections(), before);
+
+  client.refuse = false;
+  EXPECT_EQ(client.UpdateDeviceList(&changed), WAVBUS_STATUS_SUCCESS);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(client.DeviceCount(), 1u);
 }
