@@ -371,20 +371,25 @@ WavbusStatus SimDriver::PostRequestMessage(Request& request) {
   return WAVBUS_STATUS_SUCCESS;
 }
 
-WavbusStatus SimDriver::ReadReplyMessage(Request& request) {
+namespace {
+
+// Hands out the oldest message of a queue; an empty queue is NO_MORE_ITEMS.
+WavbusStatus PopInto(SimMessageQueue& queue, void* out, std::uint32_t* bytes) {
   WAVBUS_MESSAGE message;
-  if (!request.handle.replies.Pop(&message)) return WAVBUS_STATUS_NO_MORE_ITEMS;
-  std::memcpy(request.out, &message, sizeof(message));
-  request.bytes = sizeof(message);
+  if (!queue.Pop(&message)) return WAVBUS_STATUS_NO_MORE_ITEMS;
+  std::memcpy(out, &message, sizeof(message));
+  *bytes = sizeof(message);
   return WAVBUS_STATUS_SUCCESS;
 }
 
+}  // namespace
+
+WavbusStatus SimDriver::ReadReplyMessage(Request& request) {
+  return PopInto(request.handle.replies, request.out, &request.bytes);
+}
+
 WavbusStatus SimDriver::ReadNotifyMessage(Request& request) {
-  WAVBUS_MESSAGE message;
-  if (!request.handle.notifications.Pop(&message)) return WAVBUS_STATUS_NO_MORE_ITEMS;
-  std::memcpy(request.out, &message, sizeof(message));
-  request.bytes = sizeof(message);
-  return WAVBUS_STATUS_SUCCESS;
+  return PopInto(request.handle.notifications, request.out, &request.bytes);
 }
 
 // Only the low four bytes of each slot name the event; a zero number means
