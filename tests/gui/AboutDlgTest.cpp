@@ -58,6 +58,15 @@ TEST(AboutBox, ClosesWithOkEscapeAndTheCloseBox) {
        },
        IDCANCEL},
       {"close box", [](HWND box) { ::PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
+      // The box opens with the focus on OK, so Enter closes it (and does not
+      // follow the link).
+      {"Enter",
+       [](HWND box) {
+         const HWND focus = ::GetFocus();
+         EXPECT_EQ(focus, ::GetDlgItem(box, IDOK));
+         ::PostMessageW(focus != nullptr ? focus : box, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+       },
+       IDOK},
   };
   for (const CloseCase& test : cases) {
     CAboutDlg about;
