@@ -829,7 +829,8 @@ WavbusStatus SimDriver::GetBufferSizes(Request& request) {
 WavbusStatus SimDriver::GetStreamingStatus(Request& request) {
   WAVBUS_STREAMING_STATUS record{};
   record.state = StreamingState();
-  record.mode = state_.settings.streamingMode;
+  record.mode =
+      state_.settings.modeOverride != kSimNoOverride ? state_.settings.modeOverride : state_.settings.streamingMode;
   record.sampleRate = state_.settings.currentRate;
   std::memcpy(request.out, &record, sizeof(record));
   request.bytes = sizeof(record);
@@ -1153,6 +1154,17 @@ void SimDriver::RaiseCounter(std::uint32_t index, std::uint32_t by) {
 void SimDriver::SetStreamingStateOverride(std::uint32_t state) {
   std::lock_guard<std::mutex> lock(lock_);
   state_.settings.stateOverride = state;
+}
+
+void SimDriver::SetStreamingModeOverride(std::uint32_t mode) {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.settings.modeOverride = mode;
+}
+
+void SimDriver::SetBufferStepsOverride(std::uint32_t driverStep, std::uint32_t asioStep) {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.settings.driverStepOverride = driverStep;
+  state_.settings.asioStepOverride = asioStep;
 }
 
 WavbusStatus SimDriver::OtherClientSetVolume(WAVBUS_DEVICE_ID id, const WAVBUS_VOLUME_ITEM& item) {

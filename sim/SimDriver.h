@@ -69,6 +69,10 @@ class SimDriver final : public DeviceIo {
   // A streaming state reported as it stands; kSimNoStateOverride follows
   // the devices again.
   void SetStreamingStateOverride(std::uint32_t state);
+  // A raw mode or raw buffer steps reported by the status and buffer reads
+  // (latencies keep the real steps); kSimNoOverride reports the settings.
+  void SetStreamingModeOverride(std::uint32_t mode);
+  void SetBufferStepsOverride(std::uint32_t driverStep, std::uint32_t asioStep);
 
   // Another client's mixer changes on a device, with the notification a
   // control client gets for them. ChangeMixerPins is false for an unknown

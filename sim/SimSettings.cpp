@@ -34,5 +34,7 @@ WAVBUS_BUFFER_SIZES SimSettings::BufferSizes() const {
   record.asioLatencyUs =
       currentRate != 0 ? static_cast<std::uint32_t>(std::uint64_t{record.asioBufferSamples} * 1000000u / currentRate)
                        : 0;
+  if (driverStepOverride != kSimNoOverride) record.driverBufferStep = driverStepOverride;
+  if (asioStepOverride != kSimNoOverride) record.asioBufferStep = asioStepOverride;
   return record;
 }

@@ -10,6 +10,8 @@
 inline constexpr std::size_t kSimDriverBufferSteps = 6;  // 0 Minimum .. 5 Safe
 inline constexpr std::size_t kSimAsioBufferSteps = 4;    // 0 Minimum .. 3 Maximum
 inline constexpr std::uint32_t kSimNoStateOverride = 0xFFFFFFFFu;
+// Leaves a reported mode or buffer step to the settings.
+inline constexpr std::uint32_t kSimNoOverride = 0xFFFFFFFFu;
 
 struct SimSettings {
   std::array<std::uint32_t, kWavbusMaxSampleRates> rates{
@@ -22,13 +24,17 @@ struct SimSettings {
   std::uint32_t streamingMode = kWavbusStreamingModeSingle;
   WAVBUS_DEVICE_ID streamingDevice{};  // the device of mode 0; {0, 0} when there is none
   std::uint32_t stateOverride = kSimNoStateOverride;
+  std::uint32_t modeOverride = kSimNoOverride;
+  std::uint32_t driverStepOverride = kSimNoOverride;
+  std::uint32_t asioStepOverride = kSimNoOverride;
   std::uint32_t policy = 0;
   std::array<std::uint32_t, kWavbusCounterCount> counters{};
 
   bool Supports(std::uint32_t rate) const;
 
-  // The record of GetBufferSizes: the steps, the third word, and the
-  // latencies and ASIO size that follow from the steps and the current rate.
+  // The record of GetBufferSizes: the steps (or their overrides), the third
+  // word, and the latencies and ASIO size that follow from the real steps
+  // and the current rate.
   WAVBUS_BUFFER_SIZES BufferSizes() const;
 };
 

@@ -140,6 +140,87 @@ TEST_F(DevicesPageTest, RefusedSelectionShowsItsBoxAndTheDriversChoice) {
   EXPECT_EQ(ListRows(List(), 3)[0][2], L"X");
 }
 
+TEST_F(DevicesPageTest, WithoutDevicesTheListIsEmptyAndTheModeFollowsTheDriver) {
+  ClickRadio(IDC_DEVICES_MODE_ALL);
+  ASSERT_EQ(Settings().streamingMode, kWavbusStreamingModeAll);
+  SelectRow(List(), 0);
+  ASSERT_TRUE(sim_.UnplugDevice(demo_.first));
+  ASSERT_TRUE(sim_.UnplugDevice(demo_.second));
+  UpdateDevices();
+  ASSERT_EQ(TheClient().DeviceCount(), 0u);
+  page_.Refresh();
+  EXPECT_EQ(RowCount(List()), 0);
+  EXPECT_FALSE(::IsWindowEnabled(SelectButton()));
+  EXPECT_TRUE(Checked(IDC_DEVICES_MODE_ALL));
+
+  sim_.SetStreamingModeOverride(kWavbusStreamingModeSingle);
+  page_.Refresh();
+  EXPECT_TRUE(Checked(IDC_DEVICES_MODE_SINGLE));
+  EXPECT_FALSE(Checked(IDC_DEVICES_MODE_ALL));
+  EXPECT_FALSE(::IsWindowEnabled(SelectButton()));
+}
+
+// A mode the page does not know leaves the radio buttons as they were, be
+// that the driver's last mode or the user's last click.
+TEST_F(DevicesPageTest, UnknownModeKeepsTheLastRadioButton) {
+  struct Case {
+    std::uint32_t knownMode;
+    std::uint32_t unknownMode;
+  };
+  const Case cases[] = {{0, 2}, {1, 2}, {1, 0xFFFFFFFEu}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.knownMode << " then " << test.unknownMode);
+    const int kept = test.knownMode == 1 ? IDC_DEVICES_MODE_ALL : IDC_DEVICES_MODE_SINGLE;
+    const int other = test.knownMode == 1 ? IDC_DEVICES_MODE_SINGLE : IDC_DEVICES_MODE_ALL;
+    sim_.SetStreamingModeOverride(test.knownMode);
+    page_.Refresh();
+    ASSERT_TRUE(Checked(kept));
+    sim_.SetStreamingModeOverride(test.unknownMode);
+    page_.Refresh();
+    EXPECT_TRUE(Checked(kept));
+    EXPECT_FALSE(Checked(other));
+  }
+
+  sim_.SetStreamingModeOverride(3);
+  AnswerRequestsWith(WAVBUS_STATUS_SUCCESS);
+  ClickRadio(IDC_DEVICES_MODE_SINGLE);
+  ClickRadio(IDC_DEVICES_MODE_ALL);
+  ASSERT_EQ(requests_.size(), 2u);
+  EXPECT_TRUE(Checked(IDC_DEVICES_MODE_ALL)) << "the click is the last value";
+  page_.Refresh();
+  EXPECT_TRUE(Checked(IDC_DEVICES_MODE_ALL));
+  EXPECT_FALSE(Checked(IDC_DEVICES_MODE_SINGLE));
+}
+
+// With the client closed the buttons send nothing and show no box; the page
+// refreshes, which drops the row selection and reads single-device mode.
+TEST_F(DevicesPageTest, ClicksWithTheClientClosedOnlyRefresh) {
+  for (int id : {IDC_DEVICES_SELECT, IDC_DEVICES_MODE_SINGLE, IDC_DEVICES_MODE_ALL}) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(TheClient().ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+    ClickRadio(IDC_DEVICES_MODE_ALL);
+    ASSERT_TRUE(Checked(IDC_DEVICES_MODE_ALL));
+    SelectRow(List(), 1);
+    ASSERT_TRUE(::IsWindowEnabled(SelectButton()));
+    TheClient().Disconnect();
+    const std::uint64_t controls = Controls();
+    const std::uint64_t requests = RequestMessages();
+
+    if (id == IDC_DEVICES_SELECT) {
+      Click(Page(), id);
+    } else {
+      ClickRadio(id);
+    }
+    EXPECT_EQ(Controls(), controls);
+    EXPECT_EQ(RequestMessages(), requests);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(RowCount(List()), 2);
+    EXPECT_FALSE(::IsWindowEnabled(SelectButton()));
+    EXPECT_TRUE(Checked(IDC_DEVICES_MODE_SINGLE));
+    EXPECT_FALSE(Checked(IDC_DEVICES_MODE_ALL));
+  }
+}
+
 TEST_F(DevicesPageTest, SerialWithoutTerminatorEndsAtTheEndOfItsField) {
   sim_.UnterminatedText(IOCTL_WAVBUS_ENUMERATE_DEVICES);
   UpdateDevices();
