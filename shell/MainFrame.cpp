@@ -37,8 +37,7 @@ std::wstring LoadResourceString(UINT id) {
 }
 
 int AddIcon(HIMAGELIST list, int iconId) {
-  const auto icon =
-      static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(iconId), IMAGE_ICON, 16, 16, LR_SHARED));
+  const auto icon = static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(iconId), IMAGE_ICON, 16, 16, LR_SHARED));
   return icon != nullptr ? ::ImageList_AddIcon(list, icon) : -1;
 }
 
@@ -74,9 +73,9 @@ HWND MainFrame::CreateFrame(const RECT& rect) {
   options.background = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
   options.cursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   options.icon = ::LoadIconW(Module(), MAKEINTRESOURCEW(IDI_APP));
-  options.smallIcon = static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
-                                                      ::GetSystemMetrics(SM_CXSMICON),
-                                                      ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  options.smallIcon =
+      static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                      ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   options.menuName = MAKEINTRESOURCEW(IDM_MAINFRAME);
   if (!RegisterWindowClass(options)) return nullptr;
   return Window::Create(kInstanceIdentifier, nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
@@ -88,8 +87,8 @@ bool MainFrame::OnCreate() {
   const HINSTANCE instance = Module();
 
   // The menu lives in the menu bar, not as the frame's classic menu.
-  INITCOMMONCONTROLSEX init{sizeof(init), ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_TREEVIEW_CLASSES |
-                                              ICC_LISTVIEW_CLASSES};
+  INITCOMMONCONTROLSEX init{sizeof(init),
+                            ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
   ::InitCommonControlsEx(&init);
   rebar_ = ::CreateWindowExW(0, REBARCLASSNAMEW, nullptr, kRebarStyle, 0, 0, 0, 0, frame,
                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDW_REBAR)), instance, nullptr);
@@ -105,7 +104,8 @@ bool MainFrame::OnCreate() {
   const auto style = static_cast<DWORD>(::GetWindowLongPtrW(frame, GWL_STYLE));
   ::SetWindowLongPtrW(frame, GWL_STYLE,
                       static_cast<LONG_PTR>(style & ~static_cast<DWORD>(WS_MAXIMIZEBOX | WS_CLIPCHILDREN)));
-  ::SetWindowPos(frame, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  ::SetWindowPos(frame, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
   const std::wstring ready = LoadResourceString(IDS_READY);
   if (statusBar_.Create(frame, IDW_STATUS_BAR, kStatusBarStyle, ready.c_str()) == nullptr) return false;
@@ -129,9 +129,9 @@ bool MainFrame::OnCreate() {
   // The template makes the pane visible; it stays hidden until placed.
   ::ShowWindow(selection_.Handle(), SW_HIDE);
   if (notice_.CreatePage(splitter) == nullptr) return false;
-  for (FormBase* page : {pages_.sampleRate.get(), pages_.bufferSettings.get(), pages_.drvInfo.get(),
-                         pages_.devices.get(), pages_.inChannels.get(), pages_.outChannels.get(),
-                         pages_.statusInfo.get()}) {
+  for (FormBase* page :
+       {pages_.sampleRate.get(), pages_.bufferSettings.get(), pages_.drvInfo.get(), pages_.devices.get(),
+        pages_.inChannels.get(), pages_.outChannels.get(), pages_.statusInfo.get()}) {
     if (page == nullptr || page->CreatePage(splitter) == nullptr) return false;
   }
 
@@ -211,9 +211,9 @@ void MainFrame::ShowPage(FormBase* page) {
 
 void MainFrame::RebuildPageTree() {
   ClearDevicePages();
-  for (FormBase* page : {pages_.sampleRate.get(), pages_.bufferSettings.get(), pages_.devices.get(),
-                         pages_.inChannels.get(), pages_.outChannels.get(), pages_.statusInfo.get(),
-                         pages_.drvInfo.get()}) {
+  for (FormBase* page :
+       {pages_.sampleRate.get(), pages_.bufferSettings.get(), pages_.devices.get(), pages_.inChannels.get(),
+        pages_.outChannels.get(), pages_.statusInfo.get(), pages_.drvInfo.get()}) {
     selection_.RemovePage(page);
   }
   ::EnableWindow(selection_.Handle(), FALSE);
@@ -474,6 +474,15 @@ LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
       return 0;
     case WM_DEVICECHANGE:
       OnDeviceChange(wParam, lParam);
+      return 0;
+    case WM_DPICHANGED:
+      // Moved to a monitor of another scale: take the size the system
+      // suggests for it (nothing else resizes a per-monitor aware window).
+      if (lParam != 0) {
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(frame, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                       suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       return 0;
     case kWavbusNotifyMessage:
       DrainNotifications();

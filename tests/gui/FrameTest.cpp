@@ -387,3 +387,15 @@ TEST_F(Frame, PlugCyclesLeaveNoWindowsHandlesOrObjectsBehind) {
   EXPECT_LE(::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS), userBefore + 4);
   EXPECT_EQ(Tree().size(), 10u);
 }
+
+TEST_F(Frame, AScaleChangeTakesTheSuggestedRectangle) {
+  MainFrame& frame = MakeFrame();
+  RECT suggested{120, 90, 120 + 825, 90 + 630};  // 150 % of 550 x 420
+  ::SendMessageW(frame.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  RECT now{};
+  ::GetWindowRect(frame.Handle(), &now);
+  EXPECT_EQ(now.left, suggested.left);
+  EXPECT_EQ(now.top, suggested.top);
+  EXPECT_EQ(now.right - now.left, 825);
+  EXPECT_EQ(now.bottom - now.top, 630);
+}
