@@ -1167,28 +1167,27 @@ void SimDriver::SetBufferStepsOverride(std::uint32_t driverStep, std::uint32_t a
   state_.settings.asioStepOverride = asioStep;
 }
 
-WavbusStatus SimDriver::OtherClientSetVolume(WAVBUS_DEVICE_ID id, const WAVBUS_VOLUME_ITEM& item) {
+// Another client's change of one mixer item: applied as its own request
+// would be, and announced to every control client when it changed anything.
+template <typename Item>
+WavbusStatus SimDriver::OtherClientSet(WAVBUS_DEVICE_ID id, const Item& item, SimDeviceSetter set, std::uint32_t code) {
   std::lock_guard<std::mutex> lock(lock_);
   SimDevice* device = state_.FindDevice(id);
   if (device == nullptr) return WAVBUS_STATUS_OBJECT_NOT_FOUND;
   std::uint8_t buffer[sizeof(item)];
   std::memcpy(buffer, &item, sizeof(item));
   bool changed = false;
-  WavbusStatus status = device->SetVolumes(buffer, buffer, 1, &changed);
-  if (changed) Notify(kWavbusNotifyMixerVolumesChanged, &id);
+  WavbusStatus status = (device->*set)(buffer, buffer, 1, &changed);
+  if (changed) Notify(code, &id);
   return status;
 }
 
+WavbusStatus SimDriver::OtherClientSetVolume(WAVBUS_DEVICE_ID id, const WAVBUS_VOLUME_ITEM& item) {
+  return OtherClientSet(id, item, &SimDevice::SetVolumes, kWavbusNotifyMixerVolumesChanged);
+}
+
 WavbusStatus SimDriver::OtherClientSetWeight(WAVBUS_DEVICE_ID id, const WAVBUS_WEIGHT_ITEM& item) {
-  std::lock_guard<std::mutex> lock(lock_);
-  SimDevice* device = state_.FindDevice(id);
-  if (device == nullptr) return WAVBUS_STATUS_OBJECT_NOT_FOUND;
-  std::uint8_t buffer[sizeof(item)];
-  std::memcpy(buffer, &item, sizeof(item));
-  bool changed = false;
-  WavbusStatus status = device->SetWeights(buffer, buffer, 1, &changed);
-  if (changed) Notify(kWavbusNotifyMixerWeightsChanged, &id);
-  return status;
+  return OtherClientSet(id, item, &SimDevice::SetWeights, kWavbusNotifyMixerWeightsChanged);
 }
 
 bool SimDriver::ChangeMixerPins(WAVBUS_DEVICE_ID id, std::uint32_t kind, const std::uint32_t* pins, std::size_t count) {

@@ -159,6 +159,9 @@ class SimDriver final : public DeviceIo {
   SimDevice* BoundDevice(Request& request, WavbusStatus* status);
   template <typename Apply>
   WavbusStatus Batch(Request& request, std::uint32_t itemSize, Apply&& apply);
+  using SimDeviceSetter = WavbusStatus (SimDevice::*)(const std::uint8_t*, std::uint8_t*, std::uint32_t, bool*);
+  template <typename Item>
+  WavbusStatus OtherClientSet(WAVBUS_DEVICE_ID id, const Item& item, SimDeviceSetter set, std::uint32_t code);
   WavbusStatus ChannelList(Request& request, bool input);
   WavbusStatus Levels(Request& request, bool inputs);
   WavbusStatus SetBypass(Request& request, bool SimDevice::*field);
