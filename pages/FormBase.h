@@ -59,11 +59,30 @@ class FormBaseImpl : public AnchoredDialog, public FormBase {
   // A notification of the page's own controls; true when handled, with the
   // result in result.
   virtual bool OnNotify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
+  // A scroll notification of one of the page's own controls (a track bar
+  // moved); true when handled.
+  virtual bool OnScroll(bool /*vertical*/, int /*code*/, HWND /*control*/) { return false; }
+  // The colours of one of the page's static controls: the brush to paint
+  // its background with, after setting dc's colours, or null for the
+  // default.
+  virtual HBRUSH OnStaticColor(HDC /*dc*/, HWND /*control*/) { return nullptr; }
 
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
     if (message == WM_COMMAND && OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) {
       handled = true;
       return 0;
+    }
+    if ((message == WM_VSCROLL || message == WM_HSCROLL) && lParam != 0 &&
+        OnScroll(message == WM_VSCROLL, LOWORD(wParam), reinterpret_cast<HWND>(lParam))) {
+      handled = true;
+      return 0;
+    }
+    if (message == WM_CTLCOLORSTATIC) {
+      if (const HBRUSH brush = OnStaticColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
+        // The dialog procedure hands a colour message's result back as is.
+        handled = true;
+        return reinterpret_cast<INT_PTR>(brush);
+      }
     }
     if (message == WM_NOTIFY && lParam != 0) {
       LRESULT result = 0;

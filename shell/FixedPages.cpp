@@ -1,6 +1,5 @@
 #include "shell/FixedPages.h"
 
-#include "mixer/FormStaticText.h"
 #include "pages/FormBufferSettings.h"
 #include "pages/FormDevices.h"
 #include "pages/FormDrvInfo.h"
@@ -20,9 +19,3 @@ FixedPages MakeFixedPages() {
   pages.drvInfo = std::make_unique<FormDrvInfo>();
   return pages;
 }
-
-// The device page and the echo page are not built yet: their tree items show
-// an empty page, and the tree, the switching and the refreshes work the same.
-std::unique_ptr<FormBase> MakeDevicePage(HWND, WAVBUS_DEVICE_ID) { return std::make_unique<FormStaticText>(); }
-
-std::unique_ptr<FormBase> MakePluginPage(HWND, WAVBUS_DEVICE_ID) { return std::make_unique<FormStaticText>(); }

@@ -1,9 +1,7 @@
 #pragma once
-// Where the frame gets its page objects: the fixed pages it keeps for its
-// whole life, and the pages it makes per connected device.
+// The pages the frame keeps for its whole life.
 #include <memory>
 
-#include "driver/WavbusRecords.h"
 #include "pages/FormBase.h"
 
 struct FixedPages {
@@ -17,7 +15,3 @@ struct FixedPages {
 };
 
 FixedPages MakeFixedPages();
-
-// The page of one connected device, and the page of its echo effect.
-std::unique_ptr<FormBase> MakeDevicePage(HWND frame, WAVBUS_DEVICE_ID device);
-std::unique_ptr<FormBase> MakePluginPage(HWND frame, WAVBUS_DEVICE_ID device);

@@ -233,65 +233,43 @@ void MainFrame::RebuildPageTree() {
 }
 
 // One device page per device in the client's list, each followed by its
-// echo page when the device has the effect. The mixer windows join here
-// once they exist; until then a device has none.
+// echo page when the device has the effect; two mixer windows per device.
 void MainFrame::AddDevicePages() {
   WavbusCplClient& client = TheClient();
   if (!client.IsOpen()) return;
   ClearDevicePages();
-  const HWND splitter = splitter_.Handle();
   for (std::size_t i = 0; i < client.DeviceCount(); ++i) {
     const WavbusDevice* device = client.DeviceAt(i);
     if (device == nullptr) continue;
-    const WAVBUS_DEVICE_ID id{device->IdLow(), device->IdHigh()};
-    std::unique_ptr<FormBase> page = MakeDevicePage(Handle(), id);
-    if (!page || page->CreatePage(splitter) == nullptr) continue;
-    FormBase* const devicePage = page.get();
-    devicePages_.push_back(std::move(page));
-    deviceMap_[DeviceKey{id.low, id.high}] = DeviceEntry{devicePage, nullptr, nullptr};
-    selection_.AddPage(L"Zemi", devicePage, pages_.devices.get(), deviceImage_);
-
-    if ((device->Info().flags & kWavbusDeviceFlagEcho) != 0) {
-      std::unique_ptr<FormBase> plugin = MakePluginPage(Handle(), id);
-      if (!plugin || plugin->CreatePage(splitter) == nullptr) continue;
+    const DeviceWindows::Entry* entry = devices_.Add(Handle(), splitter_.Handle(), *device);
+    if (entry == nullptr) continue;
+    selection_.AddPage(L"Zemi", entry->page.get(), pages_.devices.get(), deviceImage_);
+    if (entry->plugin) {
       wchar_t caption[32];
       std::swprintf(caption, sizeof(caption) / sizeof(caption[0]), L"Plugin%u", static_cast<unsigned>(i));
-      selection_.AddPage(caption, plugin.get(), pages_.devices.get(), deviceImage_);
-      pluginPages_.push_back(std::move(plugin));
+      selection_.AddPage(caption, entry->plugin.get(), pages_.devices.get(), deviceImage_);
     }
   }
 }
 
 void MainFrame::ClearDevicePages() {
-  for (auto* list : {&devicePages_, &pluginPages_}) {
-    for (std::unique_ptr<FormBase>& page : *list) {
-      // The pane must not keep a window that is about to go.
-      if (currentPage_ == page.get()) {
-        currentPage_ = nullptr;
-        splitter_.SetPane(SplitterWindow::kRightPane, nullptr);
-      }
-      selection_.RemovePage(page.get());
-      if (currentPage_ == page.get()) {
-        currentPage_ = nullptr;
-        splitter_.SetPane(SplitterWindow::kRightPane, nullptr);
-      }
-      page->DestroyPage();
+  devices_.Clear([this](FormBase* page) {
+    // The pane must not keep a window that is about to go.
+    if (currentPage_ == page) {
+      currentPage_ = nullptr;
+      splitter_.SetPane(SplitterWindow::kRightPane, nullptr);
     }
-    list->clear();
-  }
-  deviceMap_.clear();
-  for (std::unique_ptr<DeviceMixerWindow>& mixer : mixers_) mixer->DestroyMixer();
-  mixers_.clear();
+    selection_.RemovePage(page);
+    if (currentPage_ == page) {
+      currentPage_ = nullptr;
+      splitter_.SetPane(SplitterWindow::kRightPane, nullptr);
+    }
+  });
 }
 
 FormBase* MainFrame::DevicePage(WAVBUS_DEVICE_ID device) const {
-  const DeviceEntry* entry = FindDevice(device);
-  return entry != nullptr ? entry->page : nullptr;
-}
-
-const MainFrame::DeviceEntry* MainFrame::FindDevice(WAVBUS_DEVICE_ID device) const {
-  const auto found = deviceMap_.find(DeviceKey{device.low, device.high});
-  return found != deviceMap_.end() ? &found->second : nullptr;
+  const DeviceWindows::Entry* entry = devices_.Find(device);
+  return entry != nullptr ? entry->page.get() : nullptr;
 }
 
 void MainFrame::UpdateStatusBar() {
@@ -312,12 +290,15 @@ void MainFrame::UpdateStatusBar() {
 
 // While a modal box is up the frame is disabled; a box that a page opened
 // from its own handler must not see that page destroyed under it by a
-// rebuild, so the queue is read once the frame is enabled again.
+// rebuild, so the queue is read once the frame is enabled again. The same
+// holds for a mixer window and its weight pop-up; the mixer window has the
+// queue read when it is enabled again.
 void MainFrame::DrainNotifications() {
   if (::IsWindowEnabled(Handle()) == FALSE) {
     drainDeferred_ = true;
     return;
   }
+  if (devices_.AnyMixerBusy()) return;
   ::DrainNotifications(TheClient(), [this](const NotificationAction& action) { HandleNotification(action); });
 }
 
@@ -338,7 +319,7 @@ void MainFrame::HandleNotification(const NotificationAction& action) {
       OnDeviceListChanged();
       break;
     case NotificationReaction::kRefreshDevicePage:
-      if (const DeviceEntry* entry = FindDevice(action.device); entry != nullptr) entry->page->Refresh();
+      if (const DeviceWindows::Entry* entry = devices_.Find(action.device); entry != nullptr) entry->page->Refresh();
       UpdateStatusBar();
       break;
     case NotificationReaction::kUpdateStatusBarOnly:
@@ -347,11 +328,10 @@ void MainFrame::HandleNotification(const NotificationAction& action) {
     case NotificationReaction::kRebuildMixers:
     case NotificationReaction::kReloadMixerVolumes:
     case NotificationReaction::kReloadMixerWeights: {
-      const DeviceEntry* entry = FindDevice(action.device);
+      const DeviceWindows::Entry* entry = devices_.Find(action.device);
       if (entry == nullptr) break;
       // Software outputs first, then hardware inputs.
-      for (DeviceMixerWindow* mixer : {entry->softwareOutputs, entry->hardwareInputs}) {
-        if (mixer == nullptr) continue;
+      for (FormMixer* mixer : {entry->softwareOutputs.get(), entry->hardwareInputs.get()}) {
         if (action.reaction == NotificationReaction::kRebuildMixers) {
           mixer->RebuildIfVisible();
         } else if (action.reaction == NotificationReaction::kReloadMixerVolumes) {
@@ -415,6 +395,7 @@ void MainFrame::ShowAbout() {
 // The menu bar's keys, the frame's accelerators, and the keyboard
 // navigation of the pane that has the focus.
 bool MainFrame::PreTranslateMessage(MSG& message) {
+  if (devices_.TranslateDialogMessage(message)) return true;
   if (menuBar_.PreTranslateMessage(message)) return true;
   const HWND frame = Handle();
   if (frame == nullptr || message.hwnd == nullptr) return false;

@@ -17,8 +17,8 @@
 #include "driver/WavbusNotification.h"
 #include "mixer/FormStaticText.h"
 #include "pages/FormSelection.h"
-#include "shell/DeviceMixerWindow.h"
 #include "shell/DeviceNotificationList.h"
+#include "shell/DeviceWindows.h"
 #include "shell/FixedPages.h"
 #include "shell/MessageLoop.h"
 #include "shell/StatusBarText.h"
@@ -78,8 +78,9 @@ class MainFrame : public Window,
   FormStaticText& NoticePage() { return notice_; }
   const FixedPages& Pages() const { return pages_; }
   FormBase* DevicePage(WAVBUS_DEVICE_ID device) const;
-  std::size_t DevicePageCount() const { return devicePages_.size(); }
-  std::size_t PluginPageCount() const { return pluginPages_.size(); }
+  std::size_t DevicePageCount() const { return devices_.PageCount(); }
+  std::size_t PluginPageCount() const { return devices_.PluginCount(); }
+  const DeviceWindows& Devices() const { return devices_; }
   HWND StatusBarWindow() const { return statusBar_.Handle(); }
   HWND Rebar() const { return rebar_; }
   SplitterWindow& Splitter() { return splitter_; }
@@ -91,14 +92,6 @@ class MainFrame : public Window,
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
  private:
-  using DeviceKey = std::pair<std::uint32_t, std::uint32_t>;
-  // A device's page and its two mixer windows (not owned here).
-  struct DeviceEntry {
-    FormBase* page = nullptr;
-    DeviceMixerWindow* hardwareInputs = nullptr;
-    DeviceMixerWindow* softwareOutputs = nullptr;
-  };
-
   bool OnCreate();
   void OnDestroy();
   void UpdateLayout();
@@ -107,7 +100,6 @@ class MainFrame : public Window,
   void DrainNotifications();
   void HandleNotification(const NotificationAction& action);
   void OnDeviceListChanged();
-  const DeviceEntry* FindDevice(WAVBUS_DEVICE_ID device) const;
   void OnDeviceChange(WPARAM event, LPARAM record);
   void OnShowWindow(bool shown);
   bool OnCommand(UINT command);
@@ -120,10 +112,7 @@ class MainFrame : public Window,
   FormSelection selection_;
   FormStaticText notice_{kNoDeviceNotice};
   FixedPages pages_;
-  std::vector<std::unique_ptr<FormBase>> devicePages_;
-  std::vector<std::unique_ptr<FormBase>> pluginPages_;
-  std::map<DeviceKey, DeviceEntry> deviceMap_;
-  std::vector<std::unique_ptr<DeviceMixerWindow>> mixers_;
+  DeviceWindows devices_;
   ImageList images_;
   int settingsImage_ = -1;
   int infoImage_ = -1;

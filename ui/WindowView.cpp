@@ -1,5 +1,7 @@
 #include "ui/WindowView.h"
 
+#include <cwchar>
+
 std::wstring WindowView::Text() const {
   const int length = ::GetWindowTextLengthW(window_);
   if (length <= 0) return std::wstring();
@@ -7,6 +9,14 @@ std::wstring WindowView::Text() const {
   const int copied = ::GetWindowTextW(window_, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
   return text;
+}
+
+bool WindowView::SetTextIfChanged(const wchar_t* text) const {
+  wchar_t shown[64];
+  const int length = ::GetWindowTextW(window_, shown, 64);
+  // A text that fills the buffer may be longer than what came back.
+  if (length >= 0 && length < 63 && std::wcscmp(shown, text) == 0) return true;
+  return SetText(text);
 }
 
 RECT WindowView::ClientRect() const {

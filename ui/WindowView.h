@@ -21,6 +21,9 @@ class WindowView {
 
   std::wstring Text() const;
   bool SetText(const wchar_t* text) const { return ::SetWindowTextW(window_, text) != FALSE; }
+  // Writes text only when the window shows another one, so that an
+  // unchanged label is not repainted. Allocates nothing.
+  bool SetTextIfChanged(const wchar_t* text) const;
 
   bool Enable(bool enable) const { return ::EnableWindow(window_, enable ? TRUE : FALSE) != FALSE; }
   bool IsEnabled() const { return ::IsWindowEnabled(window_) != FALSE; }

@@ -1,0 +1,381 @@
+#include "mixer/FormMixer.h"
+
+#include <algorithm>
+
+#include "driver/TheClient.h"
+#include "driver/WavbusDevice.h"
+#include "driver/DriverConnection.h"
+#include "mixer/FormMixerConnection.h"
+#include "mixer/FormStaticText.h"
+#include "mixer/FormStereoInputCtrl.h"
+#include "mixer/FormStereoOutputCtrl.h"
+#include "mixer/MixerLayout.h"
+#include "mixer/MixerRules.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr COLORREF kLabelColor = RGB(255, 255, 0);
+constexpr DWORD kBarStyle = WS_CHILD;
+constexpr DWORD kLabelStyle = WS_CHILD | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX;
+
+LayoutSize WindowSize(HWND window) {
+  RECT rect{};
+  if (window == nullptr || ::GetWindowRect(window, &rect) == FALSE) return {};
+  return LayoutSize{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void Place(HWND window, const MixerRect& rect) {
+  ::SetWindowPos(window, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moves the strips' and cells' objects out of their list; their windows go
+// now, the objects when nothing can be running in them any more.
+template <typename Page>
+void Retire(std::vector<std::unique_ptr<Page>>& list, std::vector<std::unique_ptr<FormBase>>& retired) {
+  for (std::unique_ptr<Page>& page : list) {
+    page->DestroyPage();
+    retired.push_back(std::move(page));
+  }
+  list.clear();
+}
+
+}  // namespace
+
+FormMixer::FormMixer(WAVBUS_DEVICE_ID device, bool hardwareInputs)
+    : device_(device), hardwareInputs_(hardwareInputs), labelBrush_(::CreateSolidBrush(kLabelColor)) {}
+
+// The window goes first, while everything its destruction tears down is
+// still there.
+FormMixer::~FormMixer() {
+  DestroyMixer();
+  TearDown();
+}
+
+HWND FormMixer::CreateMixer(HWND owner) { return Dialog::Create(owner, IDD_MIXER); }
+
+void FormMixer::DestroyMixer() {
+  if (Handle() != nullptr) Dialog::Destroy();
+}
+
+WavbusDevice* FormMixer::FindDevice() const { return TheClient().FindDevice(device_.low, device_.high); }
+
+void FormMixer::OpenMixer() {
+  const HWND window = Handle();
+  if (window == nullptr) return;
+  if (::IsWindowVisible(window) == FALSE) {
+    TearDown();
+    Build();
+    ::ShowWindow(window, SW_SHOW);
+  } else if (::IsIconic(window) != FALSE) {
+    ::ShowWindow(window, SW_RESTORE);
+  }
+  ::SetForegroundWindow(window);
+}
+
+void FormMixer::RebuildIfVisible() {
+  const HWND window = Handle();
+  if (window == nullptr || ::IsWindowVisible(window) == FALSE) return;
+  ::ShowWindow(window, SW_HIDE);
+  TearDown();
+  Build();
+  ::ShowWindow(window, SW_SHOW);
+}
+
+// The children are made hidden and shown once they are in place; the
+// window itself is hidden while it builds.
+void FormMixer::Build() {
+  const HWND window = Handle();
+  if (window == nullptr) return;
+  // Nothing of the old contents can be running now.
+  if (::IsWindowEnabled(window) != FALSE) retired_.clear();
+  ::SetWindowTextW(window, hardwareInputs_ ? L"Hardware Inputs Mixer" : L"Software Outputs Mixer");
+  WavbusDevice* device = FindDevice();
+  if (device == nullptr) return;
+
+  ReadMixerPins(*device, hardwareInputs_, items_);
+  if (items_.destinationPins.Empty() && items_.sourcePins.Empty()) {
+    BuildNoPins();
+    return;
+  }
+  if (!observer_.IsOpen()) observer_.ConnectObserver(kWavbusDriverName);
+  if (!mixerObserver_.IsOpen()) mixerObserver_.ConnectMixerObserver(kWavbusDriverName);
+  CreateMixerItems(items_);
+
+  const std::uint32_t sourcePairs = items_.SourcePairs();
+  const std::uint32_t destinationPairs = items_.DestinationPairs();
+  const auto& sourcePins = items_.sourcePins.items;
+  const auto& destinationPins = items_.destinationPins.items;
+  MixerText name;
+
+  for (std::uint32_t k = 0; k < sourcePairs; ++k) {
+    SourcePairName(sourcePins[2 * k], sourcePins[2 * k + 1], name);
+    auto strip = std::make_unique<FormStereoInputCtrl>(name, &items_.sourceLevels.items[2 * k],
+                                                       &items_.sourceLevels.items[2 * k + 1]);
+    if (strip->CreatePage(window) != nullptr) inputs_.push_back(std::move(strip));
+  }
+  int firstVirtualPair = -1;
+  for (std::uint32_t i = 0; i < destinationPairs; ++i) {
+    if (firstVirtualPair < 0 && IsVirtualInputPin(destinationPins[2 * i])) firstVirtualPair = static_cast<int>(i);
+    const int column = MixerLayout::Column(static_cast<int>(i));
+    if (column < 0) continue;
+    for (std::uint32_t k = 0; k < sourcePairs; ++k) {
+      WAVBUS_WEIGHT_ITEM* first = &items_.weights.items[CrossingWeightIndex(items_, column, k)];
+      auto cell = std::make_unique<FormMixerConnection>(
+          device_, std::array<WAVBUS_WEIGHT_ITEM*, 4>{first, first + 1, first + 2, first + 3});
+      if (cell->CreatePage(window) != nullptr) cells_.push_back(std::move(cell));
+    }
+  }
+  for (std::uint32_t i = 0; i < destinationPairs; ++i) {
+    if (!MixerLayout::IsShown(static_cast<int>(i))) continue;
+    DestinationPairName(destinationPins[2 * i], destinationPins[2 * i + 1], name);
+    auto strip = std::make_unique<FormStereoOutputCtrl>(
+        device_, name, &items_.volumes.items[2 * i], &items_.volumes.items[2 * i + 1],
+        &items_.destinationLevels.items[2 * i], &items_.destinationLevels.items[2 * i + 1]);
+    if (strip->CreatePage(window) != nullptr) outputs_.push_back(std::move(strip));
+  }
+
+  const MixerLayout layout(inputs_.empty() ? LayoutSize{} : WindowSize(inputs_.front()->Handle()),
+                           cells_.empty() ? LayoutSize{} : WindowSize(cells_.front()->Handle()),
+                           outputs_.empty() ? LayoutSize{} : WindowSize(outputs_.front()->Handle()),
+                           static_cast<int>(items_.sourcePins.count), static_cast<int>(items_.destinationPins.count),
+                           firstVirtualPair);
+
+  for (std::size_t k = 0; k < inputs_.size(); ++k) {
+    const int row = static_cast<int>(k);
+    Place(inputs_[k]->Handle(), layout.InputStrip(row));
+    AddStatic(separators_, layout.RowLeftBar(row), kBarStyle, L"");
+    AddStatic(separators_, layout.RowTopBar(row), kBarStyle, L"");
+  }
+  if (!inputs_.empty()) AddStatic(separators_, layout.BottomBar(), kBarStyle, L"");
+  AddStatic(labels_, layout.Header(), kLabelStyle, hardwareInputs_ ? L"Hardware Inputs" : L"Software Outputs");
+  std::size_t cell = 0;
+  std::size_t output = 0;
+  for (std::uint32_t i = 0; i < destinationPairs; ++i) {
+    const int pair = static_cast<int>(i);
+    if (!MixerLayout::IsShown(pair)) continue;
+    for (std::uint32_t k = 0; k < sourcePairs && cell < cells_.size(); ++k) {
+      Place(cells_[cell++]->Handle(), layout.Cell(pair, static_cast<int>(k)));
+    }
+    if (output < outputs_.size()) Place(outputs_[output++]->Handle(), layout.OutputStrip(pair));
+    AddStatic(separators_, layout.ColumnBar(pair), kBarStyle, L"");
+  }
+  if (!items_.destinationPins.Empty()) {
+    AddStatic(labels_, layout.HardwareFooter(), kLabelStyle, L"Hardware Outputs");
+    AddStatic(labels_, layout.VirtualFooter(), kLabelStyle, L"Virtual Inputs");
+  }
+  SetClientSize(layout.Width(), layout.Height());
+
+  for (const auto& strip : inputs_) ::ShowWindow(strip->Handle(), SW_SHOWNA);
+  for (const auto& page : cells_) ::ShowWindow(page->Handle(), SW_SHOWNA);
+  for (const auto& strip : outputs_) ::ShowWindow(strip->Handle(), SW_SHOWNA);
+  for (const auto* list : {&separators_, &labels_}) {
+    for (const OwnedWindow& child : *list) ::ShowWindow(child.Get(), SW_SHOWNA);
+  }
+
+  ReloadWeights();
+  ReloadVolumes();
+  built_ = true;
+  StartPolling();
+}
+
+// No pins at all: a notice sized to its page, no timer, no observers.
+void FormMixer::BuildNoPins() {
+  auto page = std::make_unique<FormStaticText>(L"No mixer pins.");
+  if (page->CreatePage(Handle()) == nullptr) return;
+  const LayoutSize size = WindowSize(page->GetPageWindow());
+  ::SetWindowPos(page->GetPageWindow(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::ShowWindow(page->GetPageWindow(), SW_SHOWNA);
+  textPages_.push_back(std::move(page));
+  SetClientSize(size.width, size.height);
+}
+
+HWND FormMixer::AddStatic(std::vector<OwnedWindow>& list, const MixerRect& rect, DWORD style, const wchar_t* text) {
+  const HWND child = ::CreateWindowExW(WS_EX_STATICEDGE, L"STATIC", text, style, rect.x, rect.y, rect.width,
+                                       rect.height, Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (child == nullptr) return nullptr;
+  if (&list == &labels_)
+    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  list.emplace_back(child);
+  return child;
+}
+
+void FormMixer::SetClientSize(int width, int height) {
+  const HWND window = Handle();
+  RECT rect{0, 0, width, height};
+  ::AdjustWindowRectEx(&rect, static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  ::SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormMixer::TearDown() {
+  StopPolling();
+  built_ = false;
+  Retire(outputs_, retired_);
+  Retire(inputs_, retired_);
+  Retire(cells_, retired_);
+  separators_.clear();
+  labels_.clear();
+  Retire(textPages_, retired_);
+  items_.Clear();
+  observer_.Disconnect();
+  mixerObserver_.Disconnect();
+}
+
+void FormMixer::Close() {
+  ::ShowWindow(Handle(), SW_HIDE);
+  TearDown();
+}
+
+void FormMixer::StartPolling() {
+  if (!built_ || timer_ != 0 || Handle() == nullptr) return;
+  timer_ = ::SetTimer(Handle(), kMixerTimerId, kMixerTimerMs, nullptr);
+}
+
+void FormMixer::StopPolling() {
+  if (timer_ == 0) return;
+  if (Handle() != nullptr) ::KillTimer(Handle(), timer_);
+  timer_ = 0;
+}
+
+void FormMixer::PollLevels() {
+  WavbusDevice* device = FindDevice();
+  if (device == nullptr) return;
+  const LevelPollResult result = ::PollLevels(*device, items_);
+  if (result.destinations != LevelRead::kNotAsked) {
+    for (const auto& strip : outputs_) {
+      if (result.destinations == LevelRead::kRead) {
+        strip->ShowLevels();
+      } else {
+        strip->ResetLevels();
+      }
+    }
+  }
+  if (result.sources != LevelRead::kNotAsked) {
+    for (const auto& strip : inputs_) {
+      if (result.sources == LevelRead::kRead) {
+        strip->ShowLevels();
+      } else {
+        strip->ResetLevels();
+      }
+    }
+  }
+}
+
+void FormMixer::ReloadVolumes() {
+  WavbusDevice* device = FindDevice();
+  if (device == nullptr || items_.volumes.Empty()) return;
+  const bool read = device->GetMixerVolumes(items_.volumes.Data(), items_.volumes.count) == WAVBUS_STATUS_SUCCESS;
+  for (const auto& strip : outputs_) {
+    if (read) {
+      strip->ShowVolumes();
+    } else {
+      strip->ShowVolumesUnavailable();
+    }
+  }
+}
+
+void FormMixer::ReloadWeights() {
+  WavbusDevice* device = FindDevice();
+  if (device == nullptr || items_.weights.Empty()) return;
+  const bool read = device->GetMixerWeights(items_.weights.Data(), items_.weights.count) == WAVBUS_STATUS_SUCCESS;
+  for (const auto& cell : cells_) {
+    if (read) {
+      cell->ShowWeights();
+    } else {
+      cell->ShowWeightsUnavailable();
+    }
+  }
+}
+
+namespace {
+
+template <typename Page>
+HWND WindowAt(const std::vector<std::unique_ptr<Page>>& list, std::size_t i) {
+  return i < list.size() ? list[i]->Handle() : nullptr;
+}
+
+}  // namespace
+
+HWND FormMixer::InputStripWindow(std::size_t i) const { return WindowAt(inputs_, i); }
+HWND FormMixer::OutputStripWindow(std::size_t i) const { return WindowAt(outputs_, i); }
+HWND FormMixer::CellWindow(std::size_t i) const { return WindowAt(cells_, i); }
+
+bool FormMixer::TranslateDialogMessage(MSG& message) {
+  const HWND window = Handle();
+  if (window == nullptr || message.hwnd == nullptr || ::IsWindowVisible(window) == FALSE) return false;
+  if (message.hwnd != window && ::IsChild(window, message.hwnd) == FALSE) return false;
+  return ::IsDialogMessageW(window, &message) != FALSE;
+}
+
+INT_PTR FormMixer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+  const HWND window = Handle();
+  switch (message) {
+    case WM_INITDIALOG: {
+      ::ShowWindow(window, SW_HIDE);
+      const auto style = static_cast<LONG_PTR>(::GetWindowLongPtrW(window, GWL_STYLE));
+      ::SetWindowLongPtrW(window, GWL_STYLE, style | WS_CLIPCHILDREN);
+      const HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));
+      if (icon != nullptr) ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+      return FALSE;
+    }
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_COMMAND:
+      // Escape, through the dialog manager.
+      if (LOWORD(wParam) == IDCANCEL) {
+        Close();
+        return 0;
+      }
+      break;
+    case WM_DESTROY:
+      Close();
+      break;
+    case WM_TIMER:
+      PollLevels();
+      return 0;
+    case WM_SIZE:
+      // Nothing to see while minimised: the poll stops and starts again
+      // with the restore.
+      if (wParam == SIZE_MINIMIZED) {
+        StopPolling();
+      } else if (::IsWindowVisible(window) != FALSE) {
+        StartPolling();
+      }
+      break;
+    case WM_SHOWWINDOW:
+      // Also when the frame is minimised and its owned windows with it.
+      if (wParam != FALSE) {
+        if (::IsIconic(window) == FALSE) StartPolling();
+      } else {
+        StopPolling();
+      }
+      break;
+    case WM_ENABLE:
+      // A weight pop-up of this window has closed: the frame's driver
+      // notifications waited for it (a rebuild would have torn down the
+      // cell that ran it) and are read now.
+      if (wParam != FALSE) {
+        if (const HWND owner = ::GetWindow(window, GW_OWNER); owner != nullptr) {
+          ::PostMessageW(owner, kWavbusNotifyMessage, 0, 0);
+        }
+      }
+      break;
+    case WM_CTLCOLORSTATIC: {
+      const auto control = reinterpret_cast<HWND>(lParam);
+      for (const OwnedWindow& label : labels_) {
+        if (label.Get() == control) {
+          ::SetBkColor(reinterpret_cast<HDC>(wParam), kLabelColor);
+          return reinterpret_cast<INT_PTR>(labelBrush_.Get());
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  handled = false;
+  return 0;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The mixer of one device in a window of its own: a row per source pair (an
+// input strip), a column per shown destination pair (an output strip), a
+// connection cell at every crossing. Two per device: the hardware-inputs
+// mixer and the software-outputs mixer. Modeless, owned by the frame,
+// hidden until opened; polls the levels every 20 ms while it can be seen.
+#include <memory>
+#include <vector>
+
+#include "driver/WavbusDriver.h"
+#include "driver/WavbusRecords.h"
+#include "mixer/MixerItems.h"
+#include "pages/FormBase.h"
+#include "pages/MixerOpener.h"
+#include "ui/Dialog.h"
+#include "ui/GdiObject.h"
+#include "ui/OwnedWindow.h"
+
+class FormMixerConnection;
+class FormStaticText;
+class FormStereoInputCtrl;
+class FormStereoOutputCtrl;
+class WavbusDevice;
+
+inline constexpr UINT_PTR kMixerTimerId = 1112;
+inline constexpr UINT kMixerTimerMs = 20;
+
+class FormMixer : public Dialog, public MixerOpener {
+ public:
+  FormMixer(WAVBUS_DEVICE_ID device, bool hardwareInputs);
+  ~FormMixer() override;
+
+  // The window from its template, hidden, owned by owner. Null on failure.
+  HWND CreateMixer(HWND owner);
+  void DestroyMixer();
+
+  void OpenMixer() override;
+  // Builds the contents again from the driver's pins, only while shown.
+  void RebuildIfVisible();
+  void ReloadVolumes();
+  void ReloadWeights();
+  void PollLevels();
+
+  // The window's Tab and arrow keys, for the message loop; true when the
+  // message was one of them and is done.
+  bool TranslateDialogMessage(MSG& message);
+
+  WAVBUS_DEVICE_ID Device() const { return device_; }
+  bool HardwareInputs() const { return hardwareInputs_; }
+  bool IsPolling() const { return timer_ != 0; }
+  const MixerItems& Items() const { return items_; }
+  std::size_t InputStripCount() const { return inputs_.size(); }
+  std::size_t OutputStripCount() const { return outputs_.size(); }
+  std::size_t CellCount() const { return cells_.size(); }
+  std::size_t TextPageCount() const { return textPages_.size(); }
+  // The children's windows in their order (cells column by column), or null.
+  HWND InputStripWindow(std::size_t i) const;
+  HWND OutputStripWindow(std::size_t i) const;
+  HWND CellWindow(std::size_t i) const;
+  FormStereoOutputCtrl* OutputStrip(std::size_t i) const { return i < outputs_.size() ? outputs_[i].get() : nullptr; }
+  // The labels in their order: header, then the two footers.
+  HWND Label(std::size_t i) const { return i < labels_.size() ? labels_[i].Get() : nullptr; }
+  std::size_t LabelCount() const { return labels_.size(); }
+
+ protected:
+  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+ private:
+  WavbusDevice* FindDevice() const;
+  void Build();
+  void BuildNoPins();
+  void TearDown();
+  void Close();
+  void StartPolling();
+  void StopPolling();
+  void SetClientSize(int width, int height);
+  HWND AddStatic(std::vector<OwnedWindow>& list, const struct MixerRect& rect, DWORD style, const wchar_t* text);
+
+  WAVBUS_DEVICE_ID device_;
+  bool hardwareInputs_;
+  MixerItems items_;
+  std::vector<std::unique_ptr<FormStereoOutputCtrl>> outputs_;
+  std::vector<std::unique_ptr<FormStereoInputCtrl>> inputs_;
+  std::vector<std::unique_ptr<FormMixerConnection>> cells_;
+  std::vector<OwnedWindow> separators_;
+  std::vector<OwnedWindow> labels_;
+  std::vector<std::unique_ptr<FormStaticText>> textPages_;
+  // Children torn down while one of them may still be running the weight
+  // pop-up on its stack; freed at the next build or with the window.
+  std::vector<std::unique_ptr<FormBase>> retired_;
+  UINT_PTR timer_ = 0;
+  bool built_ = false;  // pins were laid out, so the levels are polled while shown
+  WavbusDriver observer_;
+  WavbusDriver mixerObserver_;
+  GdiBrush labelBrush_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// One crossing of a source pair and a destination pair in a mixer window:
+// four cells with the four crosspoint gains, green when active and white
+// when not. A click on a cell opens the weight pop-up for its crosspoint.
+#include <array>
+
+#include "driver/WavbusRecords.h"
+#include "pages/FormBase.h"
+#include "res/resource.h"
+#include "ui/GdiObject.h"
+
+class FormMixerConnection : public FormBaseImpl<FormMixerConnection> {
+ public:
+  static constexpr int kTemplateId = IDD_MIXERCONNECTION;
+  static constexpr int kCells = 4;
+  // The cells in the order of the items: top left, top right, bottom left,
+  // bottom right (rows are the source channels, columns the destination's).
+  static constexpr std::array<int, kCells> kCellIds = {IDC_CONNECTION_TOP_LEFT, IDC_CONNECTION_TOP_RIGHT,
+                                                       IDC_CONNECTION_BOTTOM_LEFT, IDC_CONNECTION_BOTTOM_RIGHT};
+
+  FormMixerConnection(WAVBUS_DEVICE_ID device, std::array<WAVBUS_WEIGHT_ITEM*, kCells> items);
+
+  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  void Refresh() override {}
+
+  void ShowWeights();
+  void ShowWeightsUnavailable();
+
+ protected:
+  bool OnCommand(int controlId, int notifyCode, HWND control) override;
+  HBRUSH OnStaticColor(HDC dc, HWND control) override;
+  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+ private:
+  int CellIndex(HWND control) const;
+  void ShowCell(int index);
+  // Runs the pop-up over the cell, then shows the cell's new state.
+  void EditCell(int index);
+  void OnRightButton(POINT client);
+
+  WAVBUS_DEVICE_ID device_;
+  std::array<WAVBUS_WEIGHT_ITEM*, kCells> items_;
+  // Active state each cell was last painted with; -1 before the first.
+  std::array<int, kCells> shownActive_{-1, -1, -1, -1};
+  GdiBrush whiteBrush_;
+  GdiBrush greenBrush_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// One source pair of a mixer window: its name and the two channels' level
+// meters. Shows the level items the mixer window owns and polls.
+#include "driver/WavbusRecords.h"
+#include "mixer/LevelMeter.h"
+#include "mixer/MixerRules.h"
+#include "pages/FormBase.h"
+#include "res/resource.h"
+
+class FormStereoInputCtrl : public FormBaseImpl<FormStereoInputCtrl> {
+ public:
+  static constexpr int kTemplateId = IDD_STEREOINPUT;
+
+  FormStereoInputCtrl(const wchar_t* caption, const WAVBUS_LEVEL_ITEM* left, const WAVBUS_LEVEL_ITEM* right);
+
+  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  void Refresh() override {}
+
+  void ShowLevels();
+  void ResetLevels();
+
+ private:
+  MixerText caption_{};
+  const WAVBUS_LEVEL_ITEM* left_;
+  const WAVBUS_LEVEL_ITEM* right_;
+  LevelMeter leftMeter_;
+  LevelMeter rightMeter_;
+};

@@ -1,0 +1,186 @@
+#include "mixer/FormStereoOutputCtrl.h"
+
+#include <commctrl.h>
+
+#include <cwchar>
+
+#include "driver/TheClient.h"
+#include "driver/WavbusDevice.h"
+#include "mixer/Fader.h"
+
+namespace {
+
+// An arrow key moves a fader by 1 dB, Page Up and Down by 6 dB.
+constexpr int kFaderLine = 100;
+constexpr int kFaderPage = 600;
+
+}  // namespace
+
+FormStereoOutputCtrl::FormStereoOutputCtrl(WAVBUS_DEVICE_ID device, const wchar_t* caption,
+                                           WAVBUS_VOLUME_ITEM* leftVolume, WAVBUS_VOLUME_ITEM* rightVolume,
+                                           const WAVBUS_LEVEL_ITEM* leftLevel, const WAVBUS_LEVEL_ITEM* rightLevel)
+    : device_(device),
+      leftVolume_(leftVolume),
+      rightVolume_(rightVolume),
+      leftLevel_(leftLevel),
+      rightLevel_(rightLevel) {
+  std::wcsncpy(caption_, caption, kMixerTextChars - 1);
+}
+
+INT_PTR FormStereoOutputCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+  for (const int fader : {IDC_OUTPUT_LEFT_FADER, IDC_OUTPUT_RIGHT_FADER}) {
+    SetupFader(Item(fader), kFaderLine, kFaderPage);
+  }
+  leftMeter_.Attach(Item(IDC_OUTPUT_LEFT_METER));
+  rightMeter_.Attach(Item(IDC_OUTPUT_RIGHT_METER));
+  Item(IDC_OUTPUT_CAPTION).SetText(caption_);
+
+  CreateToolTip(Handle(), TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON);
+  AddTool(Item(IDC_OUTPUT_LINK), L"Link L and R");
+  AddTool(Item(IDC_OUTPUT_MUTE), L"Mute");
+  AddTool(Item(IDC_OUTPUT_ZERO_DB), L"Set gain to 0dB");
+  ActivateToolTip(true);
+
+  Refresh();
+  ::CheckDlgButton(Handle(), IDC_OUTPUT_LINK, link_ ? BST_CHECKED : BST_UNCHECKED);
+  ::CheckDlgButton(Handle(), IDC_OUTPUT_MUTE, mute_ ? BST_CHECKED : BST_UNCHECKED);
+  return 0;
+}
+
+void FormStereoOutputCtrl::ShowLevels() {
+  leftMeter_.ShowLevel(leftLevel_->level);
+  rightMeter_.ShowLevel(rightLevel_->level);
+}
+
+void FormStereoOutputCtrl::ResetLevels() {
+  leftMeter_.Reset();
+  rightMeter_.Reset();
+}
+
+void FormStereoOutputCtrl::ShowVolumes() {
+  SetFaderGain(IDC_OUTPUT_LEFT_FADER, leftVolume_->volume);
+  SetFaderGain(IDC_OUTPUT_RIGHT_FADER, rightVolume_->volume);
+  UpdateGainLabels();
+  mute_ = ((leftVolume_->flags | rightVolume_->flags) & kWavbusVolumeFlagMuted) != 0;
+  ::CheckDlgButton(Handle(), IDC_OUTPUT_LINK, link_ ? BST_CHECKED : BST_UNCHECKED);
+  ::CheckDlgButton(Handle(), IDC_OUTPUT_MUTE, mute_ ? BST_CHECKED : BST_UNCHECKED);
+  EnableFaders();
+}
+
+void FormStereoOutputCtrl::ShowVolumesUnavailable() {
+  for (const int fader : {IDC_OUTPUT_LEFT_FADER, IDC_OUTPUT_RIGHT_FADER}) {
+    Item(fader).Send(TBM_SETPOS, TRUE, 0);
+  }
+  Item(IDC_OUTPUT_LEFT_GAIN).SetTextIfChanged(L"n/a");
+  Item(IDC_OUTPUT_RIGHT_GAIN).SetTextIfChanged(L"n/a");
+}
+
+bool FormStereoOutputCtrl::OnCommand(int controlId, int notifyCode, HWND) {
+  if (notifyCode != BN_CLICKED) return false;
+  switch (controlId) {
+    case IDC_OUTPUT_LINK:
+      OnLinkClicked();
+      return true;
+    case IDC_OUTPUT_MUTE:
+      OnMuteClicked();
+      return true;
+    case IDC_OUTPUT_ZERO_DB:
+      OnZeroDbClicked();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool FormStereoOutputCtrl::OnScroll(bool vertical, int code, HWND control) {
+  if (!vertical || (control != Item(IDC_OUTPUT_LEFT_FADER) && control != Item(IDC_OUTPUT_RIGHT_FADER))) return false;
+  if (IsFaderMove(code)) OnFaderMoved(control);
+  return true;
+}
+
+WavbusDevice* FormStereoOutputCtrl::FindDevice() const { return TheClient().FindDevice(device_.low, device_.high); }
+
+void FormStereoOutputCtrl::ReadToggles() {
+  link_ = ::IsDlgButtonChecked(Handle(), IDC_OUTPUT_LINK) == BST_CHECKED;
+  mute_ = ::IsDlgButtonChecked(Handle(), IDC_OUTPUT_MUTE) == BST_CHECKED;
+}
+
+void FormStereoOutputCtrl::SetFaderGain(int faderId, int gain) {
+  Item(faderId).Send(TBM_SETPOS, TRUE, GainToPosition(gain));
+}
+
+int FormStereoOutputCtrl::FaderGain(int faderId) const {
+  return PositionToGain(static_cast<int>(Item(faderId).Send(TBM_GETPOS)));
+}
+
+void FormStereoOutputCtrl::EnableFaders() {
+  Item(IDC_OUTPUT_LEFT_FADER).Enable(!mute_);
+  Item(IDC_OUTPUT_RIGHT_FADER).Enable(!mute_);
+}
+
+void FormStereoOutputCtrl::UpdateGainLabels() {
+  MixerText text;
+  StripGainText(*leftVolume_, text);
+  Item(IDC_OUTPUT_LEFT_GAIN).SetTextIfChanged(text);
+  StripGainText(*rightVolume_, text);
+  Item(IDC_OUTPUT_RIGHT_GAIN).SetTextIfChanged(text);
+}
+
+// Set requests go unchecked: the driver's view comes back with the next
+// volume reload.
+void FormStereoOutputCtrl::SendBoth(WavbusDevice& device) {
+  device.SetMixerVolumes(leftVolume_, 1);
+  device.SetMixerVolumes(rightVolume_, 1);
+}
+
+void FormStereoOutputCtrl::OnFaderMoved(HWND fader) {
+  WavbusDevice* device = FindDevice();
+  const bool left = fader == Item(IDC_OUTPUT_LEFT_FADER);
+  const int gain = FaderGain(left ? IDC_OUTPUT_LEFT_FADER : IDC_OUTPUT_RIGHT_FADER);
+  if (link_) {
+    SetFaderGain(left ? IDC_OUTPUT_RIGHT_FADER : IDC_OUTPUT_LEFT_FADER, gain);
+    leftVolume_->volume = static_cast<std::int16_t>(gain);
+    rightVolume_->volume = static_cast<std::int16_t>(gain);
+    if (device == nullptr) return;
+    SendBoth(*device);
+  } else {
+    WAVBUS_VOLUME_ITEM* item = left ? leftVolume_ : rightVolume_;
+    item->volume = static_cast<std::int16_t>(gain);
+    if (device == nullptr) return;
+    device->SetMixerVolumes(item, 1);
+  }
+  UpdateGainLabels();
+}
+
+void FormStereoOutputCtrl::OnLinkClicked() {
+  ReadToggles();
+  if (!link_) return;
+  WavbusDevice* device = FindDevice();
+  const int gain = LinkedGain(FaderGain(IDC_OUTPUT_LEFT_FADER), FaderGain(IDC_OUTPUT_RIGHT_FADER));
+  SetFaderGain(IDC_OUTPUT_LEFT_FADER, gain);
+  SetFaderGain(IDC_OUTPUT_RIGHT_FADER, gain);
+  leftVolume_->volume = static_cast<std::int16_t>(gain);
+  rightVolume_->volume = static_cast<std::int16_t>(gain);
+  if (device == nullptr) return;
+  SendBoth(*device);
+  UpdateGainLabels();
+}
+
+void FormStereoOutputCtrl::OnMuteClicked() {
+  ReadToggles();
+  for (WAVBUS_VOLUME_ITEM* item : {leftVolume_, rightVolume_}) {
+    item->flags =
+        static_cast<std::uint8_t>(mute_ ? item->flags | kWavbusVolumeFlagMuted : item->flags & ~kWavbusVolumeFlagMuted);
+  }
+  EnableFaders();
+  if (WavbusDevice* device = FindDevice(); device != nullptr) SendBoth(*device);
+  UpdateGainLabels();
+}
+
+void FormStereoOutputCtrl::OnZeroDbClicked() {
+  ReadToggles();
+  leftVolume_->volume = 0;
+  rightVolume_->volume = 0;
+  if (WavbusDevice* device = FindDevice(); device != nullptr) SendBoth(*device);
+  ShowVolumes();
+}

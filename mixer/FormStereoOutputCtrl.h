@@ -1,0 +1,62 @@
+#pragma once
+// One destination pair of a mixer window: two faders with their gain
+// labels, two level meters, link, mute and 0 dB. Shows and changes the
+// volume items the mixer window owns and sends each change to the driver
+// at once.
+#include "driver/WavbusRecords.h"
+#include "mixer/LevelMeter.h"
+#include "mixer/MixerRules.h"
+#include "pages/FormBase.h"
+#include "res/resource.h"
+#include "ui/WtlToolTip.h"
+
+class WavbusDevice;
+
+class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public WtlToolTip {
+ public:
+  static constexpr int kTemplateId = IDD_STEREOOUTPUT;
+
+  FormStereoOutputCtrl(WAVBUS_DEVICE_ID device, const wchar_t* caption, WAVBUS_VOLUME_ITEM* leftVolume,
+                       WAVBUS_VOLUME_ITEM* rightVolume, const WAVBUS_LEVEL_ITEM* leftLevel,
+                       const WAVBUS_LEVEL_ITEM* rightLevel);
+
+  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  void Refresh() override {}
+
+  void ShowLevels();
+  void ResetLevels();
+  void ShowVolumes();
+  // After a failed read: faders at the top, labels "n/a".
+  void ShowVolumesUnavailable();
+
+  bool Linked() const { return link_; }
+  bool Muted() const { return mute_; }
+
+ protected:
+  bool OnCommand(int controlId, int notifyCode, HWND control) override;
+  bool OnScroll(bool vertical, int code, HWND control) override;
+
+ private:
+  WavbusDevice* FindDevice() const;
+  void ReadToggles();
+  void SetFaderGain(int faderId, int gain);
+  int FaderGain(int faderId) const;
+  void EnableFaders();
+  void UpdateGainLabels();
+  void SendBoth(WavbusDevice& device);
+  void OnFaderMoved(HWND fader);
+  void OnLinkClicked();
+  void OnMuteClicked();
+  void OnZeroDbClicked();
+
+  WAVBUS_DEVICE_ID device_;
+  MixerText caption_{};
+  WAVBUS_VOLUME_ITEM* leftVolume_;
+  WAVBUS_VOLUME_ITEM* rightVolume_;
+  const WAVBUS_LEVEL_ITEM* leftLevel_;
+  const WAVBUS_LEVEL_ITEM* rightLevel_;
+  LevelMeter leftMeter_;
+  LevelMeter rightMeter_;
+  bool link_ = true;
+  bool mute_ = false;
+};

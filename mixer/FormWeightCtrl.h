@@ -1,0 +1,39 @@
+#pragma once
+// The small pop-up over a connection cell that edits one crosspoint: on or
+// off, and its gain. Modal; every change goes to the driver at once, and
+// there is nothing to undo.
+#include "driver/WavbusRecords.h"
+#include "pages/FormBase.h"
+#include "res/resource.h"
+
+class WavbusDevice;
+
+class FormWeightCtrl : public FormBaseImpl<FormWeightCtrl> {
+ public:
+  static constexpr int kTemplateId = IDD_WEIGHT;
+
+  // x, y: the screen position of the pop-up's top-left corner.
+  FormWeightCtrl(WAVBUS_DEVICE_ID device, int x, int y, WAVBUS_WEIGHT_ITEM* item);
+
+  // Runs the pop-up until it is closed.
+  INT_PTR Run(HWND owner) { return DoModal(owner, kTemplateId); }
+
+  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  void Refresh() override {}
+
+ protected:
+  bool OnCommand(int controlId, int notifyCode, HWND control) override;
+  bool OnScroll(bool vertical, int code, HWND control) override;
+
+ private:
+  WavbusDevice* FindDevice() const;
+  void Send();
+  void ShowGainLabel();
+  void ShowItem();
+
+  WAVBUS_DEVICE_ID device_;
+  int x_;
+  int y_;
+  WAVBUS_WEIGHT_ITEM* item_;
+  bool active_ = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// One level meter of a strip: a progress bar from -60 dB (empty) to 0 dB
+// (full) that is only sent a new position when its value changed.
+#include <windows.h>
+
+#include "mixer/MixerItems.h"
+
+class LevelMeter {
+ public:
+  // Takes the progress bar: range, step, and drawing without the visual
+  // style's animation toward a new value, which would make it lag.
+  void Attach(HWND meter);
+
+  void ShowLevel(int level);
+  // Empty: the range's minimum.
+  void Reset();
+
+  HWND Handle() const { return meter_; }
+
+ private:
+  void SetPosition(int position);
+
+  HWND meter_ = nullptr;
+  MeterPosition position_;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The mixer's value rules and texts, without a window: fader and meter
+// conversions, the gain labels of strips, pop-up and cells, and the names
+// of the rows and columns. Gains and levels are hundredths of a dB.
+#include <cstddef>
+#include <cstdint>
+
+#include "driver/WavbusRecords.h"
+
+// Faders run from +6.00 dB at the top (position 0) to -60.00 dB at the
+// bottom; meters from -60.00 dB (empty) to 0 dB (full).
+inline constexpr int kMinGain = -6000;
+inline constexpr int kMaxGain = 600;
+inline constexpr int kFaderRange = kMaxGain - kMinGain;
+inline constexpr int kMeterRange = -kMinGain;
+
+constexpr int GainToPosition(int gain) {
+  if (gain < kMinGain) return kFaderRange;
+  if (gain > kMaxGain) return 0;
+  return kMaxGain - gain;
+}
+
+constexpr int PositionToGain(int position) {
+  if (position < 0) return kMaxGain;
+  if (position > kFaderRange) return kMinGain;
+  return kMaxGain - position;
+}
+
+constexpr int LevelToMeter(int level) {
+  if (level < kMinGain) return 0;
+  if (level > 0) return kMeterRange;
+  return level - kMinGain;
+}
+
+// Two linked faders meet at the mean of their gains (toward zero).
+constexpr int LinkedGain(int left, int right) { return (left + right) / 2; }
+
+// A track bar's scroll code that moves the fader: line and page up and
+// down, thumb position and track, top and bottom (Home and End). The end of
+// a move (8) and anything else only follow one.
+constexpr bool IsFaderMove(int code) { return code >= 0 && code <= 7; }
+
+// Room for every text below with its terminator.
+inline constexpr std::size_t kMixerTextChars = 32;
+using MixerText = wchar_t[kMixerTextChars];
+
+// Output strip: "M" when muted, else the whole dB toward zero.
+void StripGainText(const WAVBUS_VOLUME_ITEM& item, MixerText& text);
+// Weight pop-up: dB with two decimals ("-12.34", "-0.05", "6.00").
+void WeightGainText(int gain, MixerText& text);
+// Connection cell: the whole dB toward zero when active, else "x".
+void CellText(const WAVBUS_WEIGHT_ITEM& item, MixerText& text);
+
+// Row and column captions of a stereo pair, by its left pin's type; the
+// numbers are the two pins' channels from 1.
+void SourcePairName(std::uint32_t leftPin, std::uint32_t rightPin, MixerText& text);
+void DestinationPairName(std::uint32_t leftPin, std::uint32_t rightPin, MixerText& text);
+
+// A destination pin that feeds a virtual input rather than a hardware output.
+constexpr bool IsVirtualInputPin(std::uint32_t pin) { return WavbusPinConnector(pin) == 5; }

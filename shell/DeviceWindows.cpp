@@ -1,0 +1,60 @@
+#include "shell/DeviceWindows.h"
+
+#include "driver/WavbusDevice.h"
+#include "mixer/FormStaticText.h"
+#include "pages/FormDevice.h"
+
+namespace {
+
+std::unique_ptr<FormBase> MakePluginPage(HWND, WAVBUS_DEVICE_ID) { return std::make_unique<FormStaticText>(); }
+
+}  // namespace
+
+const DeviceWindows::Entry* DeviceWindows::Add(HWND frame, HWND pageParent, const WavbusDevice& device) {
+  auto entry = std::make_unique<Entry>();
+  entry->id = WAVBUS_DEVICE_ID{device.IdLow(), device.IdHigh()};
+  entry->hardwareInputs = std::make_unique<FormMixer>(entry->id, true);
+  entry->softwareOutputs = std::make_unique<FormMixer>(entry->id, false);
+  if (entry->hardwareInputs->CreateMixer(frame) == nullptr || entry->softwareOutputs->CreateMixer(frame) == nullptr) {
+    return nullptr;
+  }
+  entry->page = std::make_unique<FormDevice>(entry->id, entry->hardwareInputs.get(), entry->softwareOutputs.get());
+  if (entry->page->CreatePage(pageParent) == nullptr) return nullptr;
+  if ((device.Info().flags & kWavbusDeviceFlagEcho) != 0) {
+    entry->plugin = MakePluginPage(frame, entry->id);
+    if (entry->plugin->CreatePage(pageParent) == nullptr) entry->plugin.reset();
+  }
+  Entry* added = entry.get();
+  map_[Key{added->id.low, added->id.high}] = added;
+  entries_.push_back(std::move(entry));
+  return added;
+}
+
+const DeviceWindows::Entry* DeviceWindows::Find(WAVBUS_DEVICE_ID device) const {
+  const auto found = map_.find(Key{device.low, device.high});
+  return found != map_.end() ? found->second : nullptr;
+}
+
+std::size_t DeviceWindows::PluginCount() const {
+  std::size_t count = 0;
+  for (const std::unique_ptr<Entry>& entry : entries_) count += entry->plugin ? 1u : 0u;
+  return count;
+}
+
+bool DeviceWindows::TranslateDialogMessage(MSG& message) {
+  for (const std::unique_ptr<Entry>& entry : entries_) {
+    for (FormMixer* mixer : {entry->hardwareInputs.get(), entry->softwareOutputs.get()}) {
+      if (mixer->TranslateDialogMessage(message)) return true;
+    }
+  }
+  return false;
+}
+
+bool DeviceWindows::AnyMixerBusy() const {
+  for (const std::unique_ptr<Entry>& entry : entries_) {
+    for (const FormMixer* mixer : {entry->hardwareInputs.get(), entry->softwareOutputs.get()}) {
+      if (mixer->Handle() != nullptr && ::IsWindowEnabled(mixer->Handle()) == FALSE) return true;
+    }
+  }
+  return false;
+}

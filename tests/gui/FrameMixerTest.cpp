@@ -1,0 +1,143 @@
+// The frame with each device's page and two mixer windows: opened from the
+// page, kept in step by the driver's notifications, rebuilt only when no
+// weight pop-up of theirs is open, and gone with a rebuild of the tree.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "mixer/FormMixerConnection.h"
+#include "mixer/FormStereoOutputCtrl.h"
+#include "res/resource.h"
+#include "sim/SimDemoScenario.h"
+#include "support/FrameFixture.h"
+#include "support/MixerFixture.h"
+
+namespace {
+
+class FrameMixers : public FrameFixture {
+ protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    MakeFrame();
+    ASSERT_EQ(LoadDemoScenario(sim_, &demo_), WAVBUS_STATUS_SUCCESS);
+    ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 2; }));
+  }
+
+  const DeviceWindows::Entry& First() const { return *frame_->Devices().Find(demo_.first); }
+  // Opens both mixer windows from the device page, as its buttons do.
+  void OpenBoth() {
+    const HWND page = First().page->GetPageWindow();
+    for (const int button : {IDC_DEVICE_SW_OUTPUTS_MIXER, IDC_DEVICE_HW_INPUTS_MIXER}) {
+      ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(::GetDlgItem(page, button)));
+    }
+    PumpUntilIdle();
+  }
+
+  SimDemoDevices demo_;
+};
+
+TEST_F(FrameMixers, TheDevicePageOpensItsDevicesMixerWindowsOwnedByTheFrame) {
+  OpenBoth();
+  for (const FormMixer* mixer : {First().softwareOutputs.get(), First().hardwareInputs.get()}) {
+    EXPECT_TRUE(::IsWindowVisible(mixer->Handle()));
+    EXPECT_EQ(::GetWindow(mixer->Handle(), GW_OWNER), frame_->Handle());
+    EXPECT_EQ(mixer->Device().low, demo_.first.low);
+  }
+  EXPECT_EQ(WindowText(First().softwareOutputs->Handle()), L"Software Outputs Mixer");
+  EXPECT_EQ(WindowText(First().hardwareInputs->Handle()), L"Hardware Inputs Mixer");
+  // The other device's windows stay closed.
+  EXPECT_FALSE(::IsWindowVisible(frame_->Devices().Find(demo_.second)->softwareOutputs->Handle()));
+}
+
+TEST_F(FrameMixers, TwoOpenMixersOfADeviceStayInStep) {
+  OpenBoth();
+  const HWND software = First().softwareOutputs->OutputStripWindow(0);
+  const HWND hardware = First().hardwareInputs->OutputStripWindow(0);
+  MoveTrack(software, IDC_OUTPUT_LEFT_FADER, 1800);
+  // 3051 from the driver reloads the volumes of both windows.
+  ASSERT_TRUE(PumpUntil([&] { return ItemText(hardware, IDC_OUTPUT_LEFT_GAIN) == L"-12"; }))
+      << ItemText(hardware, IDC_OUTPUT_LEFT_GAIN);
+  EXPECT_EQ(TrackPosition(hardware, IDC_OUTPUT_RIGHT_FADER), 1800);
+
+  // 3052 after another client's weight change reloads the cells.
+  const std::uint32_t analogOut = SimPinId(kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 0);
+  const std::uint32_t analogIn = SimPinId(kWavbusPinKindHardwareInputs, kWavbusConnectorAnalog, 0);
+  ASSERT_EQ(sim_.OtherClientSetWeight(demo_.first, WAVBUS_WEIGHT_ITEM{analogOut, analogIn, -900, 1}),
+            WAVBUS_STATUS_SUCCESS);
+  const HWND cell = First().hardwareInputs->CellWindow(0);
+  EXPECT_TRUE(PumpUntil([&] { return ItemText(cell, IDC_CONNECTION_TOP_LEFT) == L"-9"; }));
+}
+
+TEST_F(FrameMixers, NewPinsRebuildTheOpenWindowsOnly) {
+  const HWND page = First().page->GetPageWindow();
+  ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_DEVICE_SW_OUTPUTS_MIXER, BN_CLICKED), 0);
+  PumpUntilIdle();
+  const std::uint32_t pins[] = {SimPinId(kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 0),
+                                SimPinId(kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 1)};
+  ASSERT_TRUE(sim_.ChangeMixerPins(demo_.first, kWavbusPinKindHardwareOutputs, pins, 2));
+  EXPECT_TRUE(PumpUntil([&] { return First().softwareOutputs->OutputStripCount() == 1; }));
+  EXPECT_TRUE(::IsWindowVisible(First().softwareOutputs->Handle()));
+  EXPECT_EQ(First().hardwareInputs->OutputStripCount(), 0u);
+}
+
+TEST_F(FrameMixers, ARebuildWaitsForAnOpenWeightPopUp) {
+  OpenBoth();
+  FormMixer& mixer = *First().softwareOutputs;
+  const HWND cell = mixer.CellWindow(0);
+  const std::uint32_t pins[] = {SimPinId(kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 0),
+                                SimPinId(kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 1)};
+  std::size_t cellsWhileOpen = 0;
+  bool acted = false;
+  static std::function<void()> act;
+  act = [&] {
+    if (acted) return;
+    HWND popup = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+          if (::IsWindowVisible(window) == FALSE || ::GetDlgItem(window, IDC_WEIGHT_FADER) == nullptr) return TRUE;
+          *reinterpret_cast<HWND*>(found) = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&popup));
+    if (popup == nullptr) return;
+    acted = true;
+    sim_.ChangeMixerPins(demo_.first, kWavbusPinKindHardwareOutputs, pins, 2);
+    // Long enough for the notify thread's message to arrive and be held.
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < 300) {
+      MSG message;
+      while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        if (!::IsDialogMessageW(popup, &message)) {
+          ::TranslateMessage(&message);
+          ::DispatchMessageW(&message);
+        }
+      }
+      ::Sleep(5);
+    }
+    cellsWhileOpen = mixer.CellCount();
+    ::PostMessageW(popup, WM_COMMAND, IDOK, 0);
+  };
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (act) act();
+  });
+  ::SendMessageW(cell, WM_COMMAND, MAKEWPARAM(IDC_CONNECTION_TOP_LEFT, STN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(cell, IDC_CONNECTION_TOP_LEFT)));
+  ::KillTimer(nullptr, timer);
+  act = nullptr;
+  EXPECT_EQ(cellsWhileOpen, 4u);
+  // Once it has closed, the held notification rebuilds the window.
+  EXPECT_TRUE(PumpUntil([&] { return mixer.OutputStripCount() == 1; }));
+}
+
+TEST_F(FrameMixers, ATreeRebuildClosesTheMixerWindows) {
+  OpenBoth();
+  const HWND window = First().softwareOutputs->Handle();
+  ASSERT_TRUE(sim_.UnplugDevice(demo_.second));
+  ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 1; }));
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_FALSE(::IsWindowVisible(First().softwareOutputs->Handle()));
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The weight pop-up over a connection cell: where it opens, what it shows,
+// what it sends, and the cell's text when it closes.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/MixerFixture.h"
+
+namespace {
+
+std::function<void(HWND)> whileOpen;
+HWND openPopup = nullptr;
+
+BOOL CALLBACK FindPopup(HWND window, LPARAM found) {
+  if (::IsWindowVisible(window) != FALSE && ::GetDlgItem(window, IDC_WEIGHT_FADER) != nullptr) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK ActOnPopup(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND popup = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), &FindPopup, reinterpret_cast<LPARAM>(&popup));
+  if (popup == nullptr) return;
+  ::KillTimer(nullptr, timer);
+  openPopup = popup;
+  if (whileOpen) whileOpen(popup);
+}
+
+// Runs open() (a click that opens the pop-up modally) with action applied
+// once the pop-up shows; a pop-up the action leaves open is closed.
+void WithPopup(const std::function<void()>& open, std::function<void(HWND)> action) {
+  whileOpen = std::move(action);
+  openPopup = nullptr;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &ActOnPopup);
+  const UINT_PTR guard = ::SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (openPopup != nullptr) ::EndDialog(openPopup, -2);
+  });
+  open();
+  ::KillTimer(nullptr, timer);
+  ::KillTimer(nullptr, guard);
+  whileOpen = nullptr;
+}
+
+class WeightPopup : public MixerFixture {
+ protected:
+  void SetUp() override {
+    MixerFixture::SetUp();
+    mixer_ = &Open(false);
+    cell_ = mixer_->CellWindow(0);
+  }
+  void ClickCell(int id) {
+    ::SendMessageW(cell_, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(cell_, id)));
+  }
+  // Analog Out 1 from Out 1, and Analog Out 2 from Out 1 (the top-right cell).
+  SimWeight LeftToLeft() const { return Weight(AnalogOut(0), Out(0)); }
+  SimWeight LeftToRight() const { return Weight(AnalogOut(1), Out(0)); }
+  static std::uint32_t AnalogOut(std::uint32_t c) {
+    return SimPinId(kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, c);
+  }
+  static std::uint32_t Out(std::uint32_t c) {
+    return SimPinId(kWavbusPinKindSoftwareOutputs, kSimConnectorSoftware, c);
+  }
+
+  FormMixer* mixer_ = nullptr;
+  HWND cell_ = nullptr;
+};
+
+TEST_F(WeightPopup, OpensOnTheCellAndSendsEveryChangeAtOnce) {
+  const HWND target = ::GetDlgItem(cell_, IDC_CONNECTION_TOP_LEFT);
+  RECT cellRect{};
+  ::GetWindowRect(target, &cellRect);
+  RECT popupRect{};
+  std::wstring label;
+  bool faderEnabled = false;
+  SimWeight moved{};
+  WithPopup([&] { ClickCell(IDC_CONNECTION_TOP_LEFT); },
+            [&](HWND popup) {
+              ::GetWindowRect(popup, &popupRect);
+              label = ItemText(popup, IDC_WEIGHT_GAIN);
+              faderEnabled = ::IsWindowEnabled(::GetDlgItem(popup, IDC_WEIGHT_FADER)) != FALSE;
+              MoveTrack(popup, IDC_WEIGHT_FADER, 1834);
+              moved = LeftToLeft();
+              EXPECT_EQ(ItemText(popup, IDC_WEIGHT_GAIN), L"-12.34");
+              MoveTrack(popup, IDC_WEIGHT_FADER, 6600, TB_BOTTOM);
+              EXPECT_EQ(ItemText(popup, IDC_WEIGHT_GAIN), L"-60.00");
+              ::PostMessageW(popup, WM_COMMAND, IDOK, 0);
+            });
+  ASSERT_NE(openPopup, nullptr);
+  EXPECT_EQ(popupRect.left, cellRect.left);
+  EXPECT_EQ(popupRect.top, cellRect.top);
+  EXPECT_EQ(label, L"0.00");
+  EXPECT_TRUE(faderEnabled);
+  EXPECT_EQ(moved.weight, -1234);
+  EXPECT_EQ(LeftToLeft().weight, -6000);
+  EXPECT_TRUE(LeftToLeft().flags & kWavbusWeightFlagActive);
+  // The cell shows the new gain as soon as the pop-up has closed.
+  EXPECT_EQ(ItemText(cell_, IDC_CONNECTION_TOP_LEFT), L"-60");
+}
+
+TEST_F(WeightPopup, OnStartsAtZeroDecibelsAndOffKeepsTheGain) {
+  ASSERT_EQ(sim_.OtherClientSetWeight(demo_.first, WAVBUS_WEIGHT_ITEM{AnalogOut(1), Out(0), -650, 0}),
+            WAVBUS_STATUS_SUCCESS);
+  mixer_->ReloadWeights();
+  EXPECT_EQ(ItemText(cell_, IDC_CONNECTION_TOP_RIGHT), L"x");
+  WithPopup([&] { ClickCell(IDC_CONNECTION_TOP_RIGHT); },
+            [&](HWND popup) {
+              EXPECT_FALSE(IsChecked(popup, IDC_WEIGHT_ACTIVE));
+              EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(popup, IDC_WEIGHT_FADER)));
+              EXPECT_EQ(TrackPosition(popup, IDC_WEIGHT_FADER), 1250);
+              Toggle(popup, IDC_WEIGHT_ACTIVE, true);
+              EXPECT_EQ(LeftToRight().weight, 0);
+              EXPECT_TRUE(LeftToRight().flags & kWavbusWeightFlagActive);
+              MoveTrack(popup, IDC_WEIGHT_FADER, 900);
+              Toggle(popup, IDC_WEIGHT_ACTIVE, false);
+              EXPECT_FALSE(LeftToRight().flags & kWavbusWeightFlagActive);
+              EXPECT_EQ(LeftToRight().weight, -300);
+              // The disabled fader still shows the gain.
+              EXPECT_EQ(TrackPosition(popup, IDC_WEIGHT_FADER), 900);
+              EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(popup, IDC_WEIGHT_FADER)));
+              // Escape closes it like its button.
+              ::PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+            });
+  EXPECT_FALSE(::IsWindow(openPopup));
+  EXPECT_EQ(ItemText(cell_, IDC_CONNECTION_TOP_RIGHT), L"x");
+}
+
+TEST_F(WeightPopup, ARightClickOnACellOpensItAndTheCellFollows) {
+  const HWND target = ::GetDlgItem(cell_, IDC_CONNECTION_BOTTOM_RIGHT);
+  WithPopup([&] { ::SendMessageW(cell_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target), MAKELPARAM(-1, -1)); },
+            [&](HWND popup) {
+              MoveTrack(popup, IDC_WEIGHT_FADER, 1100);
+              ::PostMessageW(popup, WM_COMMAND, IDOK, 0);
+            });
+  ASSERT_NE(openPopup, nullptr);
+  EXPECT_EQ(Weight(AnalogOut(1), Out(1)).weight, -500);
+  EXPECT_EQ(ItemText(cell_, IDC_CONNECTION_BOTTOM_RIGHT), L"-5");
+}
+
+TEST_F(WeightPopup, ACellTurnsGreenWhenItsCrosspointBecomesActive) {
+  const HWND target = ::GetDlgItem(cell_, IDC_CONNECTION_TOP_RIGHT);
+  EXPECT_EQ(StaticBackground(cell_, target), RGB(255, 255, 255));
+  ASSERT_EQ(sim_.OtherClientSetWeight(demo_.first, WAVBUS_WEIGHT_ITEM{AnalogOut(1), Out(0), -50, 1}),
+            WAVBUS_STATUS_SUCCESS);
+  mixer_->ReloadWeights();
+  EXPECT_EQ(ItemText(cell_, IDC_CONNECTION_TOP_RIGHT), L"0");
+  EXPECT_EQ(StaticBackground(cell_, target), RGB(0, 255, 0));
+}
+
+}  // namespace
