@@ -1,9 +1,10 @@
 // The simulated mixer as a client sees it: output meters that mix what is
-// routed.
+// routed, and mixer requests that fail on demand without changing anything.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "driver/WavbusClient.h"
@@ -164,6 +165,77 @@ TEST_F(SimMixer, OutputsFollowTheClockAndOnlyIt) {
   EXPECT_EQ(later[4], kSimSilence);          // nothing routed
   sim_.FreezeLevelClock(1000);
   EXPECT_EQ(read(), first);
+}
+
+// Each request fails once with the status asked for, changes nothing and
+// tells nobody; made again it succeeds, and a change reaches the control
+// client with the device's id (so a second mixer window can follow).
+TEST_F(SimMixer, EachMixerRequestFailsOnDemandAndChangesNothing) {
+  const WavbusStatus kStatus = WAVBUS_STATUS_IN_ERROR_STATE;
+  std::uint32_t pins[8];
+  std::uint32_t count = 0;
+  WAVBUS_LEVEL_ITEM level{AnalogOut(0), 0, 0};
+  WAVBUS_LEVEL_ITEM source{AnalogIn(0), 0, 0};
+  WAVBUS_VOLUME_ITEM volume{AnalogOut(1), 0, 0, 0};
+  WAVBUS_WEIGHT_ITEM weight{AnalogOut(1), AnalogIn(1), 0, 0};
+  bool on = true;
+  struct Case {
+    const char* what;
+    std::uint32_t code;
+    std::function<WavbusStatus()> call;
+    std::uint32_t notice;  // 0 for a read
+  };
+  const Case cases[] = {
+      {"pins", IOCTL_WAVBUS_GET_MIXER_PINS, [&] { return device_->GetMixerPins(0, pins, 8, &count); }, 0},
+      {"input levels", IOCTL_WAVBUS_GET_INPUT_LEVELS, [&] { return device_->GetInputLevels(&source, 1); }, 0},
+      {"output levels", IOCTL_WAVBUS_GET_OUTPUT_LEVELS, [&] { return device_->GetOutputLevels(&level, 1); }, 0},
+      {"get volumes", IOCTL_WAVBUS_GET_MIXER_VOLUMES, [&] { return device_->GetMixerVolumes(&volume, 1); }, 0},
+      {"set volumes", IOCTL_WAVBUS_SET_MIXER_VOLUMES,
+       [&] {
+         WAVBUS_VOLUME_ITEM item{AnalogOut(1), 0, kWavbusVolumeFlagMuted, -1500};
+         return device_->SetMixerVolumes(&item, 1);
+       },
+       kWavbusNotifyMixerVolumesChanged},
+      {"get weights", IOCTL_WAVBUS_GET_MIXER_WEIGHTS, [&] { return device_->GetMixerWeights(&weight, 1); }, 0},
+      {"set weights", IOCTL_WAVBUS_SET_MIXER_WEIGHTS,
+       [&] {
+         WAVBUS_WEIGHT_ITEM item{AnalogOut(1), AnalogIn(1), -1500, kWavbusWeightFlagActive};
+         return device_->SetMixerWeights(&item, 1);
+       },
+       kWavbusNotifyMixerWeightsChanged},
+      {"get volume bypass", IOCTL_WAVBUS_GET_VOLUME_BYPASS, [&] { return device_->GetVolumeBypass(&on); }, 0},
+      {"set volume bypass", IOCTL_WAVBUS_SET_VOLUME_BYPASS, [&] { return device_->SetVolumeBypass(true); },
+       kWavbusNotifyDeviceChanged},
+      {"set mute bypass", IOCTL_WAVBUS_SET_MUTE_BYPASS, [&] { return device_->SetMuteBypass(true); },
+       kWavbusNotifyDeviceChanged},
+  };
+  auto mixer = [&] {
+    return sim_.Inspect([&](const SimDriverState& state) {
+      const SimDevice& device = *state.FindDevice(id_);
+      const SimPin& pin = device.pins[kWavbusPinKindHardwareOutputs].pins[1];
+      const SimWeight& crosspoint = device.weights[1][1];
+      return std::vector<int>{pin.volume,       pin.volumeFlags,     crosspoint.weight,
+                              crosspoint.flags, device.volumeBypass, device.muteBypass};
+    });
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> before = mixer();
+    ASSERT_TRUE(sim_.FailControl(c.code, kStatus)) << c.what;
+    EXPECT_EQ(c.call(), kStatus) << c.what;
+    EXPECT_EQ(mixer(), before) << c.what;
+    EXPECT_TRUE(Drain().empty()) << c.what;
+
+    EXPECT_EQ(c.call(), WAVBUS_STATUS_SUCCESS) << c.what;
+    if (c.notice == 0) {
+      EXPECT_EQ(mixer(), before) << c.what;
+      EXPECT_TRUE(Drain().empty()) << c.what;
+    } else {
+      EXPECT_NE(mixer(), before) << c.what;
+      EXPECT_EQ(Drain(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{c.notice, id_.low}})) << c.what;
+    }
+  }
+  EXPECT_EQ(count, 6u);  // the reads that succeeded filled their records
+  EXPECT_FALSE(on);
 }
 
 }  // namespace
