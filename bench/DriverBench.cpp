@@ -1,5 +1,6 @@
-// The notification drain, the device-list update and the mixer's level poll,
-// each beside its floor: the same driver work by direct dispatch calls.
+// The notification drain, the device-list update and the mixer's level poll
+// (with nothing routed and with every crosspoint routed), each beside its
+// floor: the same driver work by direct dispatch calls.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -71,6 +72,27 @@ struct Bench {
   HANDLE control = nullptr;
 };
 
+// The heaviest mix a poll can meet: the first device with 32 hardware inputs
+// and 32 playback pins, every one routed to each of the 26 destinations.
+void RouteEverything(Bench& bench) {
+  std::array<std::uint32_t, kSimMaxPins> sources{};
+  for (std::uint32_t kind : {kWavbusPinKindHardwareInputs, kWavbusPinKindSoftwareOutputs}) {
+    for (std::uint32_t i = 0; i < kSimMaxPins; ++i) sources[i] = SimPinId(kind, 0, i);
+    bench.sim.ChangeMixerPins(bench.ids[0], kind, sources.data(), kSimMaxPins);
+  }
+  std::array<WAVBUS_WEIGHT_ITEM, kSimMaxSources> row{};
+  const auto size = static_cast<std::uint32_t>(sizeof(row));
+  std::uint32_t bytes = 0;
+  for (std::uint32_t pin : bench.pins) {
+    for (std::uint32_t s = 0; s < kSimMaxSources; ++s) {
+      std::uint32_t kind = s < kSimMaxPins ? kWavbusPinKindHardwareInputs : kWavbusPinKindSoftwareOutputs;
+      row[s] = {pin, SimPinId(kind, 0, s % kSimMaxPins), -600, kWavbusWeightFlagActive};
+    }
+    bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_SET_MIXER_WEIGHTS, row.data(), size, row.data(), size, &bytes);
+  }
+  bench.Drain();
+}
+
 void NotificationDrain(benchmark::State& state) {
   Bench bench;
   const int count = static_cast<int>(state.range(0));
@@ -114,15 +136,18 @@ void UpdateDeviceListFloor(benchmark::State& state) {
 }
 BENCHMARK(UpdateDeviceListFloor);
 
+// Argument 1 routes every crosspoint first; 0 leaves the destinations empty.
 void LevelRead26(benchmark::State& state) {
   Bench bench;
+  if (state.range(0) != 0) RouteEverything(bench);
   WavbusDevice* device = bench.client.FindDevice(bench.ids[0].low, bench.ids[0].high);
   for (auto _ : state) benchmark::DoNotOptimize(device->GetOutputLevels(bench.levels.data(), kLevelItems));
 }
-BENCHMARK(LevelRead26);
+BENCHMARK(LevelRead26)->ArgName("routed")->Arg(0)->Arg(1);
 
 void LevelRead26Floor(benchmark::State& state) {
   Bench bench;
+  if (state.range(0) != 0) RouteEverything(bench);
   const std::uint32_t size = kLevelItems * sizeof(WAVBUS_LEVEL_ITEM);
   std::uint32_t bytes = 0;
   for (auto _ : state) {
@@ -130,6 +155,6 @@ void LevelRead26Floor(benchmark::State& state) {
                                                 bench.levels.data(), size, &bytes));
   }
 }
-BENCHMARK(LevelRead26Floor);
+BENCHMARK(LevelRead26Floor)->ArgName("routed")->Arg(0)->Arg(1);
 
 }  // namespace

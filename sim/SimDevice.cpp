@@ -34,6 +34,78 @@ std::int16_t ClampLevel(long level) {
   return static_cast<std::int16_t>(level);
 }
 
+// Power ratios of every gain a fader, a weight or an audible level can have,
+// in hundredths of a dB: a poll mixes up to 64 crosspoints for each of 26
+// destinations, and a look-up costs far less than a pow.
+class PowerTable {
+ public:
+  PowerTable() {
+    for (std::size_t i = 0; i < ratios_.size(); ++i) {
+      ratios_[i] = std::pow(10.0, static_cast<double>(static_cast<int>(i) + kSimMinGain) / 1000.0);
+    }
+  }
+
+  const double* Ratios() const { return ratios_.data(); }
+  // The entry of a gain; one outside the range takes the nearest end.
+  static int Index(int hundredths) {
+    if (hundredths < kSimMinGain) return 0;
+    if (hundredths > kSimMaxGain) return kSimMaxGain - kSimMinGain;
+    return hundredths - kSimMinGain;
+  }
+
+ private:
+  std::array<double, kSimMaxGain - kSimMinGain + 1> ratios_{};
+};
+
+const PowerTable& Powers() {
+  static const PowerTable kTable;
+  return kTable;
+}
+
+// The power of each source of a device at one moment, each worked out the
+// first time a mix needs it, so a poll computes no source twice and none
+// that nothing routes. Plain arrays: the loop runs for every crosspoint.
+class SourcePowers {
+ public:
+  SourcePowers(const SimDevice& device, std::uint64_t ms) : device_(device), ms_(ms) { power_.fill(kUnknown); }
+
+  double* Known() { return power_.data(); }
+  double Compute(std::size_t source) {
+    std::int16_t level = SimLevelAt(*device_.Source(static_cast<int>(source)), ms_);
+    power_[source] = level <= kSimMinGain ? 0.0 : Powers().Ratios()[PowerTable::Index(level)];
+    return power_[source];
+  }
+
+  static constexpr double kUnknown = -1.0;
+
+ private:
+  const SimDevice& device_;
+  std::uint64_t ms_;
+  std::array<double, kSimMaxSources> power_{};
+};
+
+// A destination's level: the power sum of its active crosspoints, each
+// source with its weight, then the destination's volume.
+std::int16_t MixLevel(const SimDevice& device, std::size_t destination, SourcePowers& sources) {
+  const SimPin& pin = device.pins[kWavbusPinKindHardwareOutputs].pins[destination];
+  if ((pin.volumeFlags & kWavbusVolumeFlagMuted) != 0) return kSimSilence;
+  const double* ratios = Powers().Ratios();
+  const SimWeight* row = device.weights[destination].data();
+  double* known = sources.Known();
+  double power = 0.0;
+  for (std::uint32_t kind : {kWavbusPinKindHardwareInputs, kWavbusPinKindSoftwareOutputs}) {
+    std::size_t first = kind == kWavbusPinKindHardwareInputs ? 0 : kSimMaxPins;
+    std::size_t end = first + device.pins[kind].count;
+    for (std::size_t s = first; s < end; ++s) {
+      if ((row[s].flags & kWavbusWeightFlagActive) == 0) continue;
+      double source = known[s] != SourcePowers::kUnknown ? known[s] : sources.Compute(s);
+      power += source * ratios[PowerTable::Index(row[s].weight)];
+    }
+  }
+  if (power <= 0.0) return kSimSilence;
+  return ClampLevel(std::lround(1000.0 * std::log10(power)) + pin.volume);
+}
+
 // A caption of the form "<prefix> <number>".
 void NumberedName(std::u16string_view prefix, std::uint32_t number, char16_t (&name)[kWavbusChannelNameChars]) {
   char16_t text[kWavbusChannelNameChars] = {};
@@ -100,10 +172,10 @@ void SimDevice::Init(const SimDeviceDescription& description, WAVBUS_DEVICE_ID i
     std::int16_t signal;
   };
   static constexpr DefaultPin kDefaults[] = {
-      {kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 0, -1000},
-      {kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 1, -1000},
-      {kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 2, -2400},
-      {kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 3, -2400},
+      {kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 0, kSimSilence},
+      {kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 1, kSimSilence},
+      {kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 2, kSimSilence},
+      {kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, 3, kSimSilence},
       {kWavbusPinKindHardwareOutputs, kSimConnectorVirtual, 0, kSimSilence},
       {kWavbusPinKindHardwareOutputs, kSimConnectorVirtual, 1, kSimSilence},
       {kWavbusPinKindHardwareInputs, kWavbusConnectorAnalog, 0, -1500},
@@ -195,23 +267,21 @@ WavbusStatus SimDevice::GetPins(std::uint32_t kind, std::uint8_t* out, std::uint
   return WAVBUS_STATUS_SUCCESS;
 }
 
-// Input levels are those of the sources; output levels those of the
-// destinations after their volume, silent while muted.
+// Input levels are those of the sources; output levels the mix of what is
+// routed to each destination, silent while muted.
 WavbusStatus SimDevice::GetLevels(bool inputs, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count,
                                   std::uint64_t ms) const {
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint32_t pin = ReadItem<WAVBUS_LEVEL_ITEM>(in, i).pin;
     if ((inputs ? FindSource(pin) : FindDestination(pin)) < 0) return WAVBUS_STATUS_INVALID_PARAMETER;
   }
+  SourcePowers sources(*this, ms);
   for (std::uint32_t i = 0; i < count; ++i) {
     WAVBUS_LEVEL_ITEM item = ReadItem<WAVBUS_LEVEL_ITEM>(in, i);
     if (inputs) {
       item.level = SimLevelAt(*Source(FindSource(item.pin)), ms);
     } else {
-      const SimPin& pin = pins[kWavbusPinKindHardwareOutputs].pins[static_cast<std::size_t>(FindDestination(item.pin))];
-      std::int16_t level = SimLevelAt(pin, ms);
-      bool silent = (pin.volumeFlags & kWavbusVolumeFlagMuted) != 0 || level <= kSimMinGain;
-      item.level = silent ? kSimSilence : ClampLevel(static_cast<long>(level) + pin.volume);
+      item.level = MixLevel(*this, static_cast<std::size_t>(FindDestination(item.pin)), sources);
     }
     item.unused = 0;
     WriteItem(out, i, item);

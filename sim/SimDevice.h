@@ -47,7 +47,7 @@ constexpr std::uint32_t SimPinId(std::uint32_t kind, std::uint32_t connector, st
 
 struct SimPin {
   std::uint32_t id = 0;
-  std::int16_t signal = kSimSilence;  // centre of the level envelope; -6000 or below is silent
+  std::int16_t signal = kSimSilence;  // sources: centre of the level envelope; -6000 or below is silent
   std::int16_t volume = 0;            // destination pins only
   std::uint8_t volumeFlags = 0;       // kWavbusVolumeFlagMuted
 };
@@ -68,8 +68,9 @@ WAVBUS_CHANNEL_ID SimChannelId(std::uint32_t deviceIdLow, bool input, std::uint3
 // Splits a channel id; false for one that no device could have made.
 bool SimSplitChannelId(const WAVBUS_CHANNEL_ID& channel, std::uint32_t* deviceIdLow, bool* input, std::uint32_t* index);
 
-// The level of a pin at a moment: a slow envelope round the pin's signal
-// with a faster flicker, different per pin, the same for the same moment.
+// The level of a source pin at a moment: a slow envelope round the pin's
+// signal with a faster flicker, different per pin, the same for the same
+// moment. A destination's level is the mix of the sources routed to it.
 std::int16_t SimLevelAt(const SimPin& pin, std::uint64_t ms);
 
 struct SimDevice {

@@ -636,8 +636,8 @@ TEST_F(SimDriverSettingsTest, LevelsMoveWithTheClockAndFailWholeBatches) {
   EXPECT_LE(early[4], -6000);  // nothing played on Out 3/4
   auto outputs = read(IOCTL_WAVBUS_GET_OUTPUT_LEVELS, destinations);
   EXPECT_GT(outputs[0], -6000);
-  EXPECT_LE(outputs[1], -6000);  // muted
-  EXPECT_LE(outputs[2], -6000);
+  EXPECT_LE(outputs[1], -6000);                // muted
+  EXPECT_NEAR(outputs[2], later[0] + 200, 1);  // Analog In 1 alone at 0 dB, 2 dB up
 
   // One unknown pin, or a pin of the other side, fails the batch and leaves the items alone.
   for (std::uint32_t code : {IOCTL_WAVBUS_GET_INPUT_LEVELS, IOCTL_WAVBUS_GET_OUTPUT_LEVELS}) {

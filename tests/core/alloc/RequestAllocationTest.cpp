@@ -104,9 +104,19 @@ TEST_F(RequestAllocation, TheLevelPollTheDrainAndAnUnchangedDeviceListAllocateNo
   ASSERT_EQ(client.UpdateDeviceList(&changed), WAVBUS_STATUS_SUCCESS);
   WavbusDevice* device = client.FindDevice(demo.first.low, demo.first.high);
   ASSERT_NE(device, nullptr);
+  // Two sources routed to every destination, so that each level is a mix.
+  WAVBUS_WEIGHT_ITEM weights[52];
+  const std::uint32_t analogIn = SimPinId(kWavbusPinKindHardwareInputs, kWavbusConnectorAnalog, 0);
+  const std::uint32_t playback = SimPinId(kWavbusPinKindSoftwareOutputs, kSimConnectorSoftware, 0);
+  for (std::uint32_t i = 0; i < 26; ++i) {
+    weights[2 * i] = {pins[i], analogIn, -600, kWavbusWeightFlagActive};
+    weights[2 * i + 1] = {pins[i], playback, 0, kWavbusWeightFlagActive};
+  }
+  ASSERT_EQ(device->SetMixerWeights(weights, 52), WAVBUS_STATUS_SUCCESS);
   WAVBUS_LEVEL_ITEM levels[26];
   for (std::uint32_t i = 0; i < 26; ++i) levels[i] = {pins[i], 0, 0};
   ASSERT_EQ(device->GetOutputLevels(levels, 26), WAVBUS_STATUS_SUCCESS);
+  ASSERT_GT(levels[25].level, kSimMinGain);  // a new pin, not one of the demo's muted pair
   DrainNotifications(client, [](const NotificationAction&) {});
 
   WavbusStatus failures = 0;
