@@ -1,5 +1,6 @@
 #include "shell/FixedPages.h"
 
+#include "mixer/FormPlugin.h"
 #include "mixer/FormStaticText.h"
 #include "pages/FormBufferSettings.h"
 #include "pages/FormDevices.h"
@@ -21,8 +22,8 @@ FixedPages MakeFixedPages() {
   return pages;
 }
 
-// The device page and the echo page are not built yet: their tree items show
-// an empty page, and the tree, the switching and the refreshes work the same.
+// The device page is not built yet: its tree item shows an empty page, and
+// the tree, the switching and the refreshes work the same.
 std::unique_ptr<FormBase> MakeDevicePage(HWND, WAVBUS_DEVICE_ID) { return std::make_unique<FormStaticText>(); }
 
-std::unique_ptr<FormBase> MakePluginPage(HWND, WAVBUS_DEVICE_ID) { return std::make_unique<FormStaticText>(); }
+std::unique_ptr<FormBase> MakePluginPage(HWND, WAVBUS_DEVICE_ID device) { return std::make_unique<FormPlugin>(device); }
