@@ -97,13 +97,17 @@ WavbusStatus WavbusDevice::SetPluginParameters(const WAVBUS_PLUGIN_PARAMS& param
   return Ioctl(IOCTL_WAVBUS_SET_PLUGIN_PARAMETERS, &params, sizeof(params), nullptr, 0);
 }
 
+// The reply comes back in the same buffer, so its parameter word is the
+// driver's: the clamp goes by what was asked, and a reply about another
+// parameter is no answer to the question.
 WavbusStatus WavbusDevice::GetPluginParameters(WAVBUS_PLUGIN_PARAMS* params) {
+  const std::uint32_t asked = params->parameter;
   WavbusStatus status =
       IoctlRecord(IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, params, sizeof(*params), params, sizeof(*params));
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+  if (params->parameter != asked) return WAVBUS_STATUS_INVALID_PARAMETER;
   // For the per-channel parameters the second word counts entries.
-  bool counted = params->parameter == kWavbusEchoDelayMs || params->parameter == kWavbusEchoAmplification;
-  if (status == WAVBUS_STATUS_SUCCESS && counted && params->countOrValue > kWavbusMaxPluginEntries) {
-    params->countOrValue = kWavbusMaxPluginEntries;
-  }
-  return status;
+  const bool counted = asked == kWavbusEchoDelayMs || asked == kWavbusEchoAmplification;
+  if (counted && params->countOrValue > kWavbusMaxPluginEntries) params->countOrValue = kWavbusMaxPluginEntries;
+  return WAVBUS_STATUS_SUCCESS;
 }

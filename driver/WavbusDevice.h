@@ -43,7 +43,8 @@ class WavbusDevice : public WavbusApiContext {
   WavbusStatus SetMuteBypass(bool on);
 
   WavbusStatus SetPluginParameters(const WAVBUS_PLUGIN_PARAMS& params);
-  // params goes in with the parameter (and the entries' channels) set.
+  // params goes in with the parameter (and the entries' channels) set. A
+  // reply that names another parameter fails with INVALID_PARAMETER.
   WavbusStatus GetPluginParameters(WAVBUS_PLUGIN_PARAMS* params);
 
  private:

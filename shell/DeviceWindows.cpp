@@ -1,14 +1,8 @@
 #include "shell/DeviceWindows.h"
 
 #include "driver/WavbusDevice.h"
-#include "mixer/FormStaticText.h"
+#include "mixer/FormPlugin.h"
 #include "pages/FormDevice.h"
-
-namespace {
-
-std::unique_ptr<FormBase> MakePluginPage(HWND, WAVBUS_DEVICE_ID) { return std::make_unique<FormStaticText>(); }
-
-}  // namespace
 
 const DeviceWindows::Entry* DeviceWindows::Add(HWND frame, HWND pageParent, const WavbusDevice& device) {
   auto entry = std::make_unique<Entry>();
@@ -21,7 +15,7 @@ const DeviceWindows::Entry* DeviceWindows::Add(HWND frame, HWND pageParent, cons
   entry->page = std::make_unique<FormDevice>(entry->id, entry->hardwareInputs.get(), entry->softwareOutputs.get());
   if (entry->page->CreatePage(pageParent) == nullptr) return nullptr;
   if ((device.Info().flags & kWavbusDeviceFlagEcho) != 0) {
-    entry->plugin = MakePluginPage(frame, entry->id);
+    entry->plugin = std::make_unique<FormPlugin>(entry->id);
     if (entry->plugin->CreatePage(pageParent) == nullptr) entry->plugin.reset();
   }
   Entry* added = entry.get();

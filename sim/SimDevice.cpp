@@ -359,10 +359,10 @@ namespace {
 
 // The entries of a per-channel request: a count of 1 up to the effect's
 // channels, each naming a channel of the effect.
-bool EntriesValid(const WAVBUS_PLUGIN_PARAMS& params) {
-  if (params.countOrValue == 0 || params.countOrValue > kSimEchoChannels) return false;
+bool EntriesValid(const WAVBUS_PLUGIN_PARAMS& params, std::uint32_t channels) {
+  if (params.countOrValue == 0 || params.countOrValue > channels) return false;
   for (std::uint32_t i = 0; i < params.countOrValue; ++i) {
-    if (params.entries[i].channel >= kSimEchoChannels) return false;
+    if (params.entries[i].channel >= channels) return false;
   }
   return true;
 }
@@ -373,14 +373,14 @@ WavbusStatus SimDevice::GetPlugin(WAVBUS_PLUGIN_PARAMS* params) const {
   if (!HasEcho()) return WAVBUS_STATUS_NOT_SUPPORTED;
   switch (params->parameter) {
     case kWavbusEchoChannels:
-      params->countOrValue = kSimEchoChannels;
+      params->countOrValue = echoChannels;
       return WAVBUS_STATUS_SUCCESS;
     case kWavbusEchoMaxDelayMs:
-      params->countOrValue = kSimEchoMaxDelayMs;
+      params->countOrValue = echoMaxDelayMs;
       return WAVBUS_STATUS_SUCCESS;
     case kWavbusEchoDelayMs:
     case kWavbusEchoAmplification: {
-      if (!EntriesValid(*params)) return WAVBUS_STATUS_INVALID_PARAMETER;
+      if (!EntriesValid(*params, echoChannels)) return WAVBUS_STATUS_INVALID_PARAMETER;
       const auto& values = params->parameter == kWavbusEchoDelayMs ? echoDelayMs : echoAmplification;
       for (std::uint32_t i = 0; i < params->countOrValue; ++i) {
         params->entries[i].value = values[params->entries[i].channel];
@@ -399,9 +399,9 @@ WavbusStatus SimDevice::SetPlugin(const WAVBUS_PLUGIN_PARAMS& params) {
   if (params.parameter != kWavbusEchoDelayMs && params.parameter != kWavbusEchoAmplification) {
     return WAVBUS_STATUS_INVALID_PARAMETER;
   }
-  if (!EntriesValid(params)) return WAVBUS_STATUS_INVALID_PARAMETER;
+  if (!EntriesValid(params, echoChannels)) return WAVBUS_STATUS_INVALID_PARAMETER;
   bool delay = params.parameter == kWavbusEchoDelayMs;
-  std::uint32_t maximum = delay ? kSimEchoMaxDelayMs : kSimEchoMaxAmplification;
+  std::uint32_t maximum = delay ? echoMaxDelayMs : kSimEchoMaxAmplification;
   for (std::uint32_t i = 0; i < params.countOrValue; ++i) {
     if (params.entries[i].value > maximum) return WAVBUS_STATUS_INVALID_PARAMETER;
   }

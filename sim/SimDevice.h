@@ -29,9 +29,10 @@ struct SimDeviceDescription {
 inline constexpr std::size_t kSimPinKinds = 3;
 inline constexpr std::size_t kSimMaxPins = 32;  // per kind: above the mixer window's room, so its cut shows
 inline constexpr std::size_t kSimMaxSources = 2 * kSimMaxPins;
-inline constexpr std::size_t kSimAsioChannels = 4;  // each way, per device
-inline constexpr std::uint32_t kSimEchoChannels = 4;
-inline constexpr std::uint32_t kSimEchoMaxDelayMs = 500;
+inline constexpr std::size_t kSimAsioChannels = 4;        // each way, per device
+inline constexpr std::uint32_t kSimEchoChannels = 4;      // of a freshly plugged device
+inline constexpr std::uint32_t kSimMaxEchoChannels = 8;   // room, for tests that ask for another count
+inline constexpr std::uint32_t kSimEchoMaxDelayMs = 500;  // of a freshly plugged device
 inline constexpr std::uint32_t kSimEchoMaxAmplification = 1000;
 inline constexpr std::int16_t kSimMinGain = -6000;  // volumes and weights, hundredths of a dB
 inline constexpr std::int16_t kSimMaxGain = 600;
@@ -81,8 +82,10 @@ struct SimDevice {
   std::array<std::array<SimWeight, kSimMaxSources>, kSimMaxPins> weights{};
   bool volumeBypass = false;
   bool muteBypass = false;
-  std::array<std::uint32_t, kSimEchoChannels> echoDelayMs{};
-  std::array<std::uint32_t, kSimEchoChannels> echoAmplification{};
+  std::uint32_t echoChannels = kSimEchoChannels;
+  std::uint32_t echoMaxDelayMs = kSimEchoMaxDelayMs;
+  std::array<std::uint32_t, kSimMaxEchoChannels> echoDelayMs{};
+  std::array<std::uint32_t, kSimMaxEchoChannels> echoAmplification{};
 
   // A freshly plugged device: the record, four ASIO channels each way and
   // the standard mixer (Analog Out 1/2, 3/4 and Virtual In 1/2; Analog In

@@ -961,6 +961,7 @@ WavbusStatus SimDriver::SetPluginParameters(Request& request) {
   if (device == nullptr) return status;
   WAVBUS_PLUGIN_PARAMS params;
   std::memcpy(&params, request.in, sizeof(params));
+  if (state_.faults.Take(SimFaultKind::kFailParameter, request.code, &status, params.parameter)) return status;
   return device->SetPlugin(params);
 }
 
@@ -970,9 +971,11 @@ WavbusStatus SimDriver::GetPluginParameters(Request& request) {
   if (device == nullptr) return status;
   WAVBUS_PLUGIN_PARAMS params;
   std::memcpy(&params, request.in, sizeof(params));
+  if (state_.faults.Take(SimFaultKind::kFailParameter, request.code, &status, params.parameter)) return status;
   status = device->GetPlugin(&params);
   if (status != WAVBUS_STATUS_SUCCESS) return status;
   TakeRecordCount(request.code, &params.countOrValue);
+  state_.faults.Take(SimFaultKind::kReplyParameter, request.code, &params.parameter);
   std::memcpy(request.out, &params, sizeof(params));
   request.bytes = sizeof(params);
   return WAVBUS_STATUS_SUCCESS;
@@ -1198,6 +1201,29 @@ bool SimDriver::ChangeMixerPins(WAVBUS_DEVICE_ID id, std::uint32_t kind, const s
   return true;
 }
 
+bool SimDriver::SetEchoLimits(WAVBUS_DEVICE_ID id, std::uint32_t channels, std::uint32_t maxDelayMs) {
+  std::lock_guard<std::mutex> lock(lock_);
+  SimDevice* device = state_.FindDevice(id);
+  if (device == nullptr || channels > kSimMaxEchoChannels) return false;
+  device->echoChannels = channels;
+  device->echoMaxDelayMs = maxDelayMs;
+  return true;
+}
+
+bool SimDriver::SetEchoValue(WAVBUS_DEVICE_ID id, std::uint32_t parameter, std::uint32_t channel, std::uint32_t value) {
+  std::lock_guard<std::mutex> lock(lock_);
+  SimDevice* device = state_.FindDevice(id);
+  if (device == nullptr || channel >= kSimMaxEchoChannels) return false;
+  if (parameter == kWavbusEchoDelayMs) {
+    device->echoDelayMs[channel] = value;
+  } else if (parameter == kWavbusEchoAmplification) {
+    device->echoAmplification[channel] = value;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void SimDriver::FreezeLevelClock(std::uint64_t ms) {
   std::lock_guard<std::mutex> lock(lock_);
   state_.levelClockFrozen = true;
@@ -1212,6 +1238,17 @@ void SimDriver::ResumeLevelClock() {
 bool SimDriver::SetRecordCount(std::uint32_t code, std::uint32_t count, std::uint32_t times) {
   std::lock_guard<std::mutex> lock(lock_);
   return state_.faults.Add(SimFaultKind::kRecordCount, code, count, times);
+}
+
+bool SimDriver::FailPluginParameter(std::uint32_t code, WavbusStatus status, std::uint32_t parameter,
+                                    std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kFailParameter, code, status, times, parameter);
+}
+
+bool SimDriver::SetReplyParameter(std::uint32_t parameter, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kReplyParameter, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, parameter, times);
 }
 
 bool SimDriver::UnterminatedText(std::uint32_t code, std::uint32_t times) {

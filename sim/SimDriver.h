@@ -81,6 +81,16 @@ class SimDriver final : public DeviceIo {
   WavbusStatus OtherClientSetWeight(WAVBUS_DEVICE_ID id, const WAVBUS_WEIGHT_ITEM& item);
   bool ChangeMixerPins(WAVBUS_DEVICE_ID id, std::uint32_t kind, const std::uint32_t* pins, std::size_t count);
 
+  // The echo effect of a device as another effect would have it: its
+  // channel count (up to kSimMaxEchoChannels, odd or 0 included) and its
+  // maximum delay. The values held stay, above a lower maximum too. False for
+  // an unknown device or too many channels.
+  bool SetEchoLimits(WAVBUS_DEVICE_ID id, std::uint32_t channels, std::uint32_t maxDelayMs);
+  // One echo value held as it stands, unchecked, as a faulty effect might
+  // report it. False for an unknown device, a parameter other than delay or
+  // amplification, or a channel beyond the room.
+  bool SetEchoValue(WAVBUS_DEVICE_ID id, std::uint32_t parameter, std::uint32_t channel, std::uint32_t value);
+
   // The level meters' clock: stopped at a moment, or running again.
   void FreezeLevelClock(std::uint64_t ms);
   void ResumeLevelClock();
@@ -104,6 +114,11 @@ class SimDriver final : public DeviceIo {
   // The reply's serial numbers, device names or channel name fill their
   // whole field, without a terminator.
   bool UnterminatedText(std::uint32_t code, std::uint32_t times = 1);
+  // A plug-in read or set (code) for one parameter fails with status.
+  bool FailPluginParameter(std::uint32_t code, WavbusStatus status, std::uint32_t parameter, std::uint32_t times = 1);
+  // The reply of a plug-in read states `parameter` as its parameter word,
+  // whatever was asked.
+  bool SetReplyParameter(std::uint32_t parameter, std::uint32_t times = 1);
   void ClearFaults();
 
   // Queue any message as it stands (also malformed ones) on a connection and

@@ -294,6 +294,80 @@ TEST_F(Operations, BypassAndTheEchoEffect) {
   EXPECT_EQ(plain->GetPluginParameters(&params), WAVBUS_STATUS_NOT_SUPPORTED);
 }
 
+// Replies to plug-in reads are read by the parameter that was asked for: a
+// reply that changes the parameter word neither answers nor skips the clamp.
+TEST_F(Operations, PluginRepliesGoByTheParameterAsked) {
+  WavbusDevice* echo = Device(demo_.second);
+  auto read = [&](std::uint32_t parameter, WAVBUS_PLUGIN_PARAMS* params) {
+    *params = {};
+    params->parameter = parameter;
+    params->countOrValue = 1;
+    return echo->GetPluginParameters(params);
+  };
+  WAVBUS_PLUGIN_PARAMS params{};
+  sim_.SetReplyParameter(kWavbusEchoChannels);
+  sim_.SetRecordCount(IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, 65);
+  EXPECT_EQ(read(kWavbusEchoDelayMs, &params), WAVBUS_STATUS_INVALID_PARAMETER);
+  sim_.SetReplyParameter(kWavbusEchoAmplification);
+  EXPECT_EQ(read(kWavbusEchoMaxDelayMs, &params), WAVBUS_STATUS_INVALID_PARAMETER);
+
+  sim_.SetRecordCount(IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, 65);
+  ASSERT_EQ(read(kWavbusEchoAmplification, &params), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(params.countOrValue, kWavbusMaxPluginEntries);
+  sim_.SetRecordCount(IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, 100000);
+  ASSERT_EQ(read(kWavbusEchoMaxDelayMs, &params), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(params.countOrValue, 100000u) << "a value, not a count";
+}
+
+// The test hooks that shape the simulated effect: another channel count and
+// maximum, values held unchecked, and a fault for one parameter only.
+TEST_F(Operations, EchoHooksOfTheSimulatedDriver) {
+  WavbusDevice* echo = Device(demo_.second);
+  auto read = [&](std::uint32_t parameter, std::uint32_t channel, std::uint32_t* value) {
+    WAVBUS_PLUGIN_PARAMS params{};
+    params.parameter = parameter;
+    params.countOrValue = 1;
+    params.entries[0].channel = channel;
+    WavbusStatus status = echo->GetPluginParameters(&params);
+    *value = parameter <= kWavbusEchoMaxDelayMs ? params.countOrValue : params.entries[0].value;
+    return status;
+  };
+  auto set = [&](std::uint32_t parameter, std::uint32_t channel, std::uint32_t value) {
+    WAVBUS_PLUGIN_PARAMS params{};
+    params.parameter = parameter;
+    params.countOrValue = 1;
+    params.entries[0] = {channel, value};
+    return echo->SetPluginParameters(params);
+  };
+  std::uint32_t value = 0;
+  ASSERT_TRUE(sim_.SetEchoLimits(demo_.second, 5, 70000));
+  EXPECT_FALSE(sim_.SetEchoLimits(demo_.second, kSimMaxEchoChannels + 1, 500));
+  EXPECT_FALSE(sim_.SetEchoLimits(WAVBUS_DEVICE_ID{999, 999}, 4, 500));
+  ASSERT_EQ(read(kWavbusEchoChannels, 0, &value), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(value, 5u);
+  ASSERT_EQ(read(kWavbusEchoMaxDelayMs, 0, &value), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(value, 70000u);
+  EXPECT_EQ(set(kWavbusEchoDelayMs, 4, 70000), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(set(kWavbusEchoDelayMs, 5, 1), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(set(kWavbusEchoDelayMs, 4, 70001), WAVBUS_STATUS_INVALID_PARAMETER);
+
+  ASSERT_TRUE(sim_.SetEchoValue(demo_.second, kWavbusEchoAmplification, 1, 1005));
+  EXPECT_FALSE(sim_.SetEchoValue(demo_.second, kWavbusEchoMaxDelayMs, 1, 5));
+  ASSERT_EQ(read(kWavbusEchoAmplification, 1, &value), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(value, 1005u);
+
+  ASSERT_TRUE(
+      sim_.FailPluginParameter(IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, WAVBUS_STATUS_FAILED, kWavbusEchoAmplification));
+  ASSERT_TRUE(
+      sim_.FailPluginParameter(IOCTL_WAVBUS_SET_PLUGIN_PARAMETERS, WAVBUS_STATUS_NO_DEVICE, kWavbusEchoDelayMs));
+  EXPECT_EQ(read(kWavbusEchoDelayMs, 4, &value), WAVBUS_STATUS_SUCCESS) << "another parameter";
+  EXPECT_EQ(set(kWavbusEchoAmplification, 0, 10), WAVBUS_STATUS_SUCCESS) << "another direction";
+  EXPECT_EQ(read(kWavbusEchoAmplification, 1, &value), WAVBUS_STATUS_FAILED);
+  EXPECT_EQ(set(kWavbusEchoDelayMs, 0, 10), WAVBUS_STATUS_NO_DEVICE);
+  EXPECT_EQ(read(kWavbusEchoAmplification, 1, &value), WAVBUS_STATUS_SUCCESS) << "once only";
+  EXPECT_EQ(set(kWavbusEchoDelayMs, 0, 10), WAVBUS_STATUS_SUCCESS);
+}
+
 TEST_F(Operations, RequestsOnAClosedOrGoneDevice) {
   WavbusDevice* device = Device(demo_.first);
   sim_.UnplugDevice(demo_.first);

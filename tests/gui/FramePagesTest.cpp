@@ -117,3 +117,28 @@ TEST_F(FramePages, AStreamingDeviceChosenOnTheDevicesPageGetsItsMarkAfterTheNoti
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(frame_->DevicePageCount(), 2u);  // the same devices: no rebuild
 }
+
+// The "Plugin1" item under the devices is the echo page of the second device,
+// read afresh each time it is shown.
+TEST_F(FramePages, ThePluginItemShowsTheEchoPageOfItsDevice) {
+  const HWND tree = frame_->Selection().Tree();
+  const HTREEITEM devices = TreeView_GetNextSibling(tree, TreeView_GetNextSibling(tree, TreeView_GetRoot(tree)));
+  const HTREEITEM first = TreeView_GetChild(tree, devices);
+  const HTREEITEM plugin = TreeView_GetNextSibling(tree, TreeView_GetNextSibling(tree, first));
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_TRUE(TreeView_SelectItem(tree, plugin));
+  PumpUntilIdle();
+  ASSERT_NE(frame_->CurrentPage(), nullptr);
+  const HWND page = frame_->CurrentPage()->GetPageWindow();
+  EXPECT_TRUE(::IsWindowVisible(page));
+  EXPECT_EQ(ComboSelection(::GetDlgItem(page, IDC_PLUGIN_CHANNEL)), L"Channel 01/02");
+  EXPECT_EQ(WindowView(::GetDlgItem(page, IDC_PLUGIN_DELAY_TEXT)).Text(), L"120 ms");
+
+  ASSERT_TRUE(sim_.SetEchoValue(demo_.second, kWavbusEchoDelayMs, 0, 75));
+  ASSERT_TRUE(TreeView_SelectItem(tree, first));
+  PumpUntilIdle();
+  ASSERT_TRUE(TreeView_SelectItem(tree, plugin));
+  PumpUntilIdle();
+  EXPECT_EQ(WindowView(::GetDlgItem(page, IDC_PLUGIN_DELAY_TEXT)).Text(), L"75 ms");
+  EXPECT_TRUE(boxes_.empty());
+}
