@@ -392,6 +392,33 @@ void MainFrame::ShowAbout() {
   about.DoModal(::GetActiveWindow());
 }
 
+// Tab and F6 from the tree go into the page (Shift+Tab to its last
+// control); F6 from the page, and Tab past its last (or Shift+Tab before its
+// first) control, come back to the tree. Without this the keyboard could
+// never leave the tree.
+bool MainFrame::MoveFocusBetweenPanes(const MSG& message) {
+  if (message.message != WM_KEYDOWN || (message.wParam != VK_TAB && message.wParam != VK_F6)) return false;
+  if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0) return false;
+  const HWND tree = selection_.Tree();
+  const HWND page = currentPage_ != nullptr ? currentPage_->GetPageWindow() : nullptr;
+  if (tree == nullptr || page == nullptr || ::IsWindowVisible(page) == FALSE) return false;
+  const bool back = ::GetKeyState(VK_SHIFT) < 0;
+  // The page's first tab stop, and the one before it: its last.
+  const HWND first = ::GetNextDlgTabItem(page, nullptr, FALSE);
+  if (first == nullptr || ::IsChild(page, first) == FALSE) return false;
+  const HWND last = ::GetNextDlgTabItem(page, first, TRUE);
+  const HWND focus = ::GetFocus();
+  if (focus == tree) {
+    ::SetFocus(back && last != nullptr ? last : first);
+    return true;
+  }
+  if (focus == nullptr || ::IsChild(page, focus) == FALSE) return false;
+  const bool leave = message.wParam == VK_F6 || focus == (back ? first : last);
+  if (!leave) return false;
+  ::SetFocus(tree);
+  return true;
+}
+
 // The menu bar's keys, the frame's accelerators, and the keyboard
 // navigation of the pane that has the focus.
 bool MainFrame::PreTranslateMessage(MSG& message) {
@@ -402,6 +429,7 @@ bool MainFrame::PreTranslateMessage(MSG& message) {
   if (message.hwnd != frame && ::IsChild(frame, message.hwnd) == FALSE) return false;
   if (accelerators_ != nullptr && ::TranslateAcceleratorW(frame, accelerators_, &message) != 0) return true;
   if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
+  if (MoveFocusBetweenPanes(message)) return true;
   for (const HWND pane : {selection_.Handle(), currentPage_ != nullptr ? currentPage_->GetPageWindow() : nullptr}) {
     if (pane != nullptr && (message.hwnd == pane || ::IsChild(pane, message.hwnd) != FALSE) &&
         ::IsDialogMessageW(pane, &message) != FALSE) {

@@ -103,6 +103,7 @@ class MainFrame : public Window,
   void OnDeviceChange(WPARAM event, LPARAM record);
   void OnShowWindow(bool shown);
   bool OnCommand(UINT command);
+  bool MoveFocusBetweenPanes(const MSG& message);
   void ShowAbout();
 
   StatusBar statusBar_;

@@ -131,6 +131,31 @@ TEST_F(FrameMixers, ARebuildWaitsForAnOpenWeightPopUp) {
   EXPECT_TRUE(PumpUntil([&] { return mixer.OutputStripCount() == 1; }));
 }
 
+TEST_F(FrameMixers, TheKeyboardReachesTheDevicePageFromTheTreeAndComesBack) {
+  const HWND tree = frame_->Selection().Tree();
+  const HTREEITEM devices = TreeView_GetNextSibling(tree, TreeView_GetNextSibling(tree, TreeView_GetRoot(tree)));
+  ASSERT_TRUE(TreeView_SelectItem(tree, TreeView_GetChild(tree, devices)));
+  PumpUntilIdle();
+  ASSERT_EQ(frame_->CurrentPage(), First().page.get());
+  ASSERT_TRUE(TakeFocus(tree));
+  const HWND page = First().page->GetPageWindow();
+  auto press = [&](WPARAM key) {
+    MSG message{::GetFocus(), WM_KEYDOWN, key, 0x00000001, 0, {}};
+    const bool handled = frame_->PreTranslateMessage(message);
+    PumpUntilIdle();
+    return handled;
+  };
+  EXPECT_TRUE(press(VK_TAB));
+  EXPECT_EQ(::GetFocus(), ::GetDlgItem(page, IDC_DEVICE_HW_INPUTS_MIXER));
+  EXPECT_TRUE(press(VK_F6));
+  EXPECT_EQ(::GetFocus(), tree);
+  EXPECT_TRUE(press(VK_TAB));
+  // Tab past the page's last control returns to the tree.
+  ::SetFocus(::GetDlgItem(page, IDC_DEVICE_FORBID_RATE_CHANGE));
+  EXPECT_TRUE(press(VK_TAB));
+  EXPECT_EQ(::GetFocus(), tree);
+}
+
 TEST_F(FrameMixers, ATreeRebuildClosesTheMixerWindows) {
   OpenBoth();
   const HWND window = First().softwareOutputs->Handle();
