@@ -202,7 +202,7 @@ void MainFrame::Stop() { connection_.Stop(&observer_); }
 void MainFrame::ShowPage(FormBase* page) {
   if (page == nullptr) return;
   if (currentPage_ != nullptr) currentPage_->Hide();
-  page->Show();
+  if (pageInView_) page->Show();
   currentPage_ = page;
   splitter_.SetPane(SplitterWindow::kRightPane, page->GetPageWindow());
   splitter_.UpdateLayout();
@@ -362,7 +362,23 @@ void MainFrame::OnDeviceChange(WPARAM event, LPARAM record) {
   if (event == DBT_DEVICEARRIVAL && IsNamedInterfaceArrival(record)) Start();
 }
 
+// Nothing polls while the frame cannot be seen: its page is hidden with it
+// (which stops the status page's timer) and shown again, refreshed, when
+// the frame comes back.
+void MainFrame::SetPageInView(bool inView) {
+  if (inView == pageInView_) return;
+  pageInView_ = inView;
+  if (currentPage_ == nullptr) return;
+  if (inView) {
+    currentPage_->Show();
+    currentPage_->OnLayout();
+  } else {
+    currentPage_->Hide();
+  }
+}
+
 void MainFrame::OnShowWindow(bool shown) {
+  SetPageInView(shown && ::IsIconic(Handle()) == FALSE);
   if (!shown) {
     observer_.Disconnect();
   } else if (!observer_.IsOpen()) {
@@ -451,7 +467,12 @@ LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
       OnDestroy();
       break;  // the mix-ins see it too
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) UpdateLayout();
+      if (wParam == SIZE_MINIMIZED) {
+        SetPageInView(false);
+      } else {
+        UpdateLayout();
+        if (::IsWindowVisible(frame) != FALSE) SetPageInView(true);
+      }
       return 0;
     case WM_SETFOCUS:
       if (selection_.Tree() != nullptr && ::IsWindowVisible(selection_.Handle()) != FALSE) {

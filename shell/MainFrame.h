@@ -102,6 +102,7 @@ class MainFrame : public Window,
   void OnDeviceListChanged();
   void OnDeviceChange(WPARAM event, LPARAM record);
   void OnShowWindow(bool shown);
+  void SetPageInView(bool inView);
   bool OnCommand(UINT command);
   bool MoveFocusBetweenPanes(const MSG& message);
   void ShowAbout();
@@ -128,4 +129,5 @@ class MainFrame : public Window,
   MessageLoop* loop_ = nullptr;
   FrameMessageHook* hook_ = nullptr;
   bool drainDeferred_ = false;
+  bool pageInView_ = true;  // false while the frame is hidden or minimised
 };

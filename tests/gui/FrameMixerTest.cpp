@@ -7,6 +7,7 @@
 
 #include "mixer/FormMixerConnection.h"
 #include "mixer/FormStereoOutputCtrl.h"
+#include "pages/FormStatusInfo.h"
 #include "res/resource.h"
 #include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
@@ -154,6 +155,35 @@ TEST_F(FrameMixers, TheKeyboardReachesTheDevicePageFromTheTreeAndComesBack) {
   ::SetFocus(::GetDlgItem(page, IDC_DEVICE_FORBID_RATE_CHANGE));
   EXPECT_TRUE(press(VK_TAB));
   EXPECT_EQ(::GetFocus(), tree);
+}
+
+TEST_F(FrameMixers, NothingPollsWhileTheFrameIsHiddenOrMinimised) {
+  auto* status = dynamic_cast<FormStatusInfo*>(frame_->Pages().statusInfo.get());
+  ASSERT_NE(status, nullptr);
+  frame_->ShowPage(status);
+  PumpUntilIdle();
+  ASSERT_NE(status->TimerId(), 0u);
+  ::ShowWindow(frame_->Handle(), SW_HIDE);
+  PumpUntilIdle();
+  EXPECT_EQ(status->TimerId(), 0u);
+  ::ShowWindow(frame_->Handle(), SW_SHOW);
+  PumpUntilIdle();
+  EXPECT_NE(status->TimerId(), 0u);
+  EXPECT_TRUE(::IsWindowVisible(status->Handle()));
+  ::ShowWindow(frame_->Handle(), SW_MINIMIZE);
+  PumpUntilIdle();
+  EXPECT_EQ(status->TimerId(), 0u);
+  ::ShowWindow(frame_->Handle(), SW_RESTORE);
+  PumpUntilIdle();
+  EXPECT_NE(status->TimerId(), 0u);
+
+  // The same for an open mixer window's level poll.
+  OpenBoth();
+  FormMixer& mixer = *First().softwareOutputs;
+  ASSERT_TRUE(mixer.IsPolling());
+  ::ShowWindow(mixer.Handle(), SW_MINIMIZE);
+  PumpUntilIdle();
+  EXPECT_FALSE(mixer.IsPolling());
 }
 
 TEST_F(FrameMixers, ATreeRebuildClosesTheMixerWindows) {
