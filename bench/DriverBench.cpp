@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "bench/BenchCheck.h"
 #include "driver/WavbusClient.h"
 #include "driver/WavbusDevice.h"
 #include "driver/WavbusIoctl.h"
@@ -12,6 +13,7 @@
 #include "platform/DeviceIo.h"
 #include "sim/SimDevice.h"
 #include "sim/SimDriver.h"
+#include "sim/SimMessageQueue.h"
 
 namespace {
 
@@ -93,15 +95,22 @@ void RouteEverything(Bench& bench) {
   bench.Drain();
 }
 
+// The queuing is not timed; each drain must read exactly what was queued
+// (at most a full queue: the driver drops what does not fit).
 void NotificationDrain(benchmark::State& state) {
   Bench bench;
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
+    state.PauseTiming();
     bench.Queue(count);
-    benchmark::DoNotOptimize(bench.Drain());
+    state.ResumeTiming();
+    if (bench.Drain() != count) {
+      state.SkipWithError("the drain did not read what was queued");
+      break;
+    }
   }
 }
-BENCHMARK(NotificationDrain)->Arg(1)->Arg(100);
+BENCHMARK(NotificationDrain)->Arg(1)->Arg(SimMessageQueue::kCapacity);
 
 void NotificationDrainFloor(benchmark::State& state) {
   Bench bench;
@@ -109,39 +118,58 @@ void NotificationDrainFloor(benchmark::State& state) {
   WAVBUS_MESSAGE message;
   std::uint32_t bytes = 0;
   for (auto _ : state) {
+    state.PauseTiming();
     bench.Queue(count);
+    state.ResumeTiming();
+    int read = 0;
     while (bench.sim.Dispatch(bench.control, IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, nullptr, 0, &message, sizeof(message),
                               &bytes) == WAVBUS_STATUS_SUCCESS) {
       benchmark::DoNotOptimize(DecideNotification(message));
+      ++read;
+    }
+    if (read != count) {
+      state.SkipWithError("the floor did not read what was queued");
+      break;
     }
   }
 }
-BENCHMARK(NotificationDrainFloor)->Arg(1)->Arg(100);
+BENCHMARK(NotificationDrainFloor)->Arg(1)->Arg(SimMessageQueue::kCapacity);
 
 void UpdateDeviceListOfEight(benchmark::State& state) {
   Bench bench;
   bool changed = false;
-  for (auto _ : state) benchmark::DoNotOptimize(bench.client.UpdateDeviceList(&changed));
+  for (auto _ : state) {
+    if (Failed(state, bench.client.UpdateDeviceList(&changed), "UpdateDeviceList")) break;
+  }
 }
 BENCHMARK(UpdateDeviceListOfEight);
 
-void UpdateDeviceListFloor(benchmark::State& state) {
+void UpdateDeviceListOfEightFloor(benchmark::State& state) {
   Bench bench;
   WAVBUS_DEVICE_LIST list;
   std::uint32_t bytes = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_ENUMERATE_DEVICES, nullptr, 0, &list, sizeof(list), &bytes));
+    if (Failed(state,
+               bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_ENUMERATE_DEVICES, nullptr, 0, &list, sizeof(list), &bytes),
+               "enumerate")) {
+      break;
+    }
   }
 }
-BENCHMARK(UpdateDeviceListFloor);
+BENCHMARK(UpdateDeviceListOfEightFloor);
 
 // Argument 1 routes every crosspoint first; 0 leaves the destinations empty.
 void LevelRead26(benchmark::State& state) {
   Bench bench;
   if (state.range(0) != 0) RouteEverything(bench);
   WavbusDevice* device = bench.client.FindDevice(bench.ids[0].low, bench.ids[0].high);
-  for (auto _ : state) benchmark::DoNotOptimize(device->GetOutputLevels(bench.levels.data(), kLevelItems));
+  if (device == nullptr) {
+    state.SkipWithError("no device");
+    return;
+  }
+  for (auto _ : state) {
+    if (Failed(state, device->GetOutputLevels(bench.levels.data(), kLevelItems), "GetOutputLevels")) break;
+  }
 }
 BENCHMARK(LevelRead26)->ArgName("routed")->Arg(0)->Arg(1);
 
@@ -151,8 +179,12 @@ void LevelRead26Floor(benchmark::State& state) {
   const std::uint32_t size = kLevelItems * sizeof(WAVBUS_LEVEL_ITEM);
   std::uint32_t bytes = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_GET_OUTPUT_LEVELS, bench.levels.data(), size,
-                                                bench.levels.data(), size, &bytes));
+    if (Failed(state,
+               bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_GET_OUTPUT_LEVELS, bench.levels.data(), size,
+                                  bench.levels.data(), size, &bytes),
+               "dispatch")) {
+      break;
+    }
   }
 }
 BENCHMARK(LevelRead26Floor)->ArgName("routed")->Arg(0)->Arg(1);

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "bench/BenchCheck.h"
 #include "driver/WavbusClient.h"
 #include "driver/WavbusDevice.h"
 #include "driver/WavbusIoctl.h"
@@ -59,7 +60,11 @@ void MixerPollTick(benchmark::State& state) {
   }
   MixerItems& items = bench.items;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PollLevels(*bench.device, items));
+    const LevelPollResult result = PollLevels(*bench.device, items);
+    if (result.destinations != LevelRead::kRead || result.sources != LevelRead::kRead) {
+      state.SkipWithError("a level read failed");
+      break;
+    }
     int changes = 0;
     for (std::uint32_t i = 0; i < items.destinationLevels.count; ++i) {
       changes += bench.meters[i].Change(LevelToMeter(items.destinationLevels.items[i].level)) ? 1 : 0;
@@ -80,11 +85,16 @@ void MixerPollTickFloor(benchmark::State& state) {
   const std::uint32_t inputs = items.sourceLevels.count * sizeof(WAVBUS_LEVEL_ITEM);
   std::uint32_t bytes = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_GET_OUTPUT_LEVELS,
-                                                items.destinationLevels.Data(), outputs, items.destinationLevels.Data(),
-                                                outputs, &bytes));
-    benchmark::DoNotOptimize(bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_GET_INPUT_LEVELS, items.sourceLevels.Data(),
-                                                inputs, items.sourceLevels.Data(), inputs, &bytes));
+    if (Failed(state,
+               bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_GET_OUTPUT_LEVELS, items.destinationLevels.Data(), outputs,
+                                  items.destinationLevels.Data(), outputs, &bytes),
+               "output levels") ||
+        Failed(state,
+               bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_GET_INPUT_LEVELS, items.sourceLevels.Data(), inputs,
+                                  items.sourceLevels.Data(), inputs, &bytes),
+               "input levels")) {
+      break;
+    }
   }
 }
 BENCHMARK(MixerPollTickFloor);

@@ -2,6 +2,7 @@
 // by a direct call of the simulated driver's dispatch, without the seam.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchCheck.h"
 #include "driver/WavbusClient.h"
 #include "driver/WavbusIoctl.h"
 #include "platform/DeviceIo.h"
@@ -33,29 +34,36 @@ struct Bench {
 void IoctlRoundTrip(benchmark::State& state) {
   Bench bench;
   WAVBUS_DRIVER_INFO info{};
-  for (auto _ : state) benchmark::DoNotOptimize(bench.client.GetDriverInfo(&info));
+  for (auto _ : state) {
+    if (Failed(state, bench.client.GetDriverInfo(&info), "GetDriverInfo")) break;
+  }
 }
 BENCHMARK(IoctlRoundTrip);
 
-void IoctlFloorDispatch(benchmark::State& state) {
+void IoctlRoundTripFloor(benchmark::State& state) {
   Bench bench;
   WAVBUS_DRIVER_INFO info{};
   std::uint32_t bytes = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info), &bytes));
+    if (Failed(state,
+               bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info), &bytes),
+               "dispatch")) {
+      break;
+    }
   }
 }
-BENCHMARK(IoctlFloorDispatch);
+BENCHMARK(IoctlRoundTripFloor);
 
 void TransactRoundTrip(benchmark::State& state) {
   Bench bench;
-  for (auto _ : state) benchmark::DoNotOptimize(bench.client.SetSampleRate(48000, 30000));
+  for (auto _ : state) {
+    if (Failed(state, bench.client.SetSampleRate(48000, 30000), "SetSampleRate")) break;
+  }
 }
 BENCHMARK(TransactRoundTrip);
 
 // The floor of an exchange: post the request and read the reply, directly.
-void TransactFloorDispatch(benchmark::State& state) {
+void TransactRoundTripFloor(benchmark::State& state) {
   Bench bench;
   WAVBUS_MESSAGE request;
   WAVBUS_MESSAGE reply;
@@ -66,11 +74,19 @@ void TransactFloorDispatch(benchmark::State& state) {
     request.Init(kWavbusMessageTypeRequest, kWavbusRequestSetSampleRate);
     request.SetPayload(&rate, sizeof(rate));
     request.sequence = ++sequence;
-    bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_POST_REQUEST_MESSAGE, &request, request.WireSize(), nullptr, 0, &bytes);
-    benchmark::DoNotOptimize(
-        bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_READ_REPLY_MESSAGE, nullptr, 0, &reply, sizeof(reply), &bytes));
+    if (Failed(state,
+               bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_POST_REQUEST_MESSAGE, &request, request.WireSize(), nullptr,
+                                  0, &bytes),
+               "post") ||
+        Failed(
+            state,
+            bench.sim.Dispatch(bench.raw, IOCTL_WAVBUS_READ_REPLY_MESSAGE, nullptr, 0, &reply, sizeof(reply), &bytes),
+            "read reply") ||
+        Failed(state, reply.result, "reply")) {
+      break;
+    }
   }
 }
-BENCHMARK(TransactFloorDispatch);
+BENCHMARK(TransactRoundTripFloor);
 
 }  // namespace

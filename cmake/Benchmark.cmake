@@ -11,7 +11,7 @@ endif()
 
 # zemi_add_benchmark(target SOURCES... [LIBRARIES...])
 # A benchmark program with its own main (benchmark::benchmark_main). It is
-# built, not run, by ./test: run it by hand from build/native/bench/.
+# run by bench/run.sh (./test runs each once, briefly, in build/bench).
 function(zemi_add_benchmark target)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${target} ${arg_SOURCES})
