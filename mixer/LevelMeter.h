@@ -1,6 +1,7 @@
 #pragma once
 // One level meter of a strip: a progress bar from -60 dB (empty) to 0 dB
-// (full) that is only sent a new position when its value changed.
+// (full) that is only sent a new position when the bar it draws changes,
+// which at 50 Hz is what the meters cost.
 #include <windows.h>
 
 #include "mixer/MixerItems.h"
@@ -21,5 +22,6 @@ class LevelMeter {
   void SetPosition(int position);
 
   HWND meter_ = nullptr;
-  MeterPosition position_;
+  int extent_ = 0;  // the bar's length in pixels
+  MeterPosition drawn_;
 };

@@ -32,6 +32,14 @@ constexpr int LevelToMeter(int level) {
   return level - kMinGain;
 }
 
+// How many pixels of a meter extent pixels long a meter position fills, as
+// the bar draws it; the meter is only repainted when this changes.
+constexpr int MeterPixels(int position, int extent) {
+  if (extent <= 0 || position <= 0) return 0;
+  if (position >= kMeterRange) return extent;
+  return static_cast<int>(static_cast<long long>(position) * extent / kMeterRange);
+}
+
 // Two linked faders meet at the mean of their gains (toward zero).
 constexpr int LinkedGain(int left, int right) { return (left + right) / 2; }
 

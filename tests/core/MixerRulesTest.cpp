@@ -30,6 +30,17 @@ TEST(MixerRules, MetersSpanMinusSixtyToZeroDecibels) {
   for (const Case& c : cases) EXPECT_EQ(LevelToMeter(c.level), c.meter) << c.level;
 }
 
+TEST(MixerRules, AMeterIsRedrawnOnlyWhenItsBarChangesLength) {
+  EXPECT_EQ(MeterPixels(0, 135), 0);
+  EXPECT_EQ(MeterPixels(44, 135), 0);
+  EXPECT_EQ(MeterPixels(45, 135), 1);
+  EXPECT_EQ(MeterPixels(3000, 135), 67);
+  EXPECT_EQ(MeterPixels(6000, 135), 135);
+  EXPECT_EQ(MeterPixels(7000, 135), 135);
+  EXPECT_EQ(MeterPixels(-5, 135), 0);
+  EXPECT_EQ(MeterPixels(3000, 0), 0);
+}
+
 TEST(MixerRules, LinkedFadersMeetAtTheMeanTowardZero) {
   EXPECT_EQ(LinkedGain(600, -6000), -2700);
   EXPECT_EQ(LinkedGain(-1, -2), -1);
