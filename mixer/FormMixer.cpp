@@ -239,28 +239,30 @@ void FormMixer::StopPolling() {
   timer_ = 0;
 }
 
+namespace {
+
+// A side's strips after its level read: the levels, or empty meters when the
+// read failed; nothing when the side was not asked.
+template <typename Strip>
+void ShowLevelRead(const std::vector<std::unique_ptr<Strip>>& strips, LevelRead read) {
+  if (read == LevelRead::kNotAsked) return;
+  for (const auto& strip : strips) {
+    if (read == LevelRead::kRead) {
+      strip->ShowLevels();
+    } else {
+      strip->ResetLevels();
+    }
+  }
+}
+
+}  // namespace
+
 void FormMixer::PollLevels() {
   WavbusDevice* device = FindDevice();
   if (device == nullptr) return;
   const LevelPollResult result = ::PollLevels(*device, items_);
-  if (result.destinations != LevelRead::kNotAsked) {
-    for (const auto& strip : outputs_) {
-      if (result.destinations == LevelRead::kRead) {
-        strip->ShowLevels();
-      } else {
-        strip->ResetLevels();
-      }
-    }
-  }
-  if (result.sources != LevelRead::kNotAsked) {
-    for (const auto& strip : inputs_) {
-      if (result.sources == LevelRead::kRead) {
-        strip->ShowLevels();
-      } else {
-        strip->ResetLevels();
-      }
-    }
-  }
+  ShowLevelRead(outputs_, result.destinations);
+  ShowLevelRead(inputs_, result.sources);
 }
 
 void FormMixer::ReloadVolumes() {

@@ -16,13 +16,10 @@ class FormStereoInputCtrl : public FormBaseImpl<FormStereoInputCtrl> {
   INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
   void Refresh() override {}
 
-  void ShowLevels();
-  void ResetLevels();
+  void ShowLevels() { meters_.ShowLevels(); }
+  void ResetLevels() { meters_.Reset(); }
 
  private:
   MixerText caption_{};
-  const WAVBUS_LEVEL_ITEM* left_;
-  const WAVBUS_LEVEL_ITEM* right_;
-  LevelMeter leftMeter_;
-  LevelMeter rightMeter_;
+  StereoMeter meters_;
 };

@@ -19,11 +19,7 @@ constexpr int kFaderPage = 600;
 FormStereoOutputCtrl::FormStereoOutputCtrl(WAVBUS_DEVICE_ID device, const wchar_t* caption,
                                            WAVBUS_VOLUME_ITEM* leftVolume, WAVBUS_VOLUME_ITEM* rightVolume,
                                            const WAVBUS_LEVEL_ITEM* leftLevel, const WAVBUS_LEVEL_ITEM* rightLevel)
-    : device_(device),
-      leftVolume_(leftVolume),
-      rightVolume_(rightVolume),
-      leftLevel_(leftLevel),
-      rightLevel_(rightLevel) {
+    : device_(device), leftVolume_(leftVolume), rightVolume_(rightVolume), meters_(leftLevel, rightLevel) {
   std::wcsncpy(caption_, caption, kMixerTextChars - 1);
 }
 
@@ -31,8 +27,7 @@ INT_PTR FormStereoOutputCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   for (const int fader : {IDC_OUTPUT_LEFT_FADER, IDC_OUTPUT_RIGHT_FADER}) {
     SetupFader(Item(fader), kFaderLine, kFaderPage);
   }
-  leftMeter_.Attach(Item(IDC_OUTPUT_LEFT_METER));
-  rightMeter_.Attach(Item(IDC_OUTPUT_RIGHT_METER));
+  meters_.Attach(Item(IDC_OUTPUT_LEFT_METER), Item(IDC_OUTPUT_RIGHT_METER));
   Item(IDC_OUTPUT_CAPTION).SetText(caption_);
 
   CreateToolTip(Handle(), TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON);
@@ -45,16 +40,6 @@ INT_PTR FormStereoOutputCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   ::CheckDlgButton(Handle(), IDC_OUTPUT_LINK, link_ ? BST_CHECKED : BST_UNCHECKED);
   ::CheckDlgButton(Handle(), IDC_OUTPUT_MUTE, mute_ ? BST_CHECKED : BST_UNCHECKED);
   return 0;
-}
-
-void FormStereoOutputCtrl::ShowLevels() {
-  leftMeter_.ShowLevel(leftLevel_->level);
-  rightMeter_.ShowLevel(rightLevel_->level);
-}
-
-void FormStereoOutputCtrl::ResetLevels() {
-  leftMeter_.Reset();
-  rightMeter_.Reset();
 }
 
 void FormStereoOutputCtrl::ShowVolumes() {

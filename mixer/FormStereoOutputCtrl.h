@@ -23,8 +23,8 @@ class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public W
   INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
   void Refresh() override {}
 
-  void ShowLevels();
-  void ResetLevels();
+  void ShowLevels() { meters_.ShowLevels(); }
+  void ResetLevels() { meters_.Reset(); }
   void ShowVolumes();
   // After a failed read: faders at the top, labels "n/a".
   void ShowVolumesUnavailable();
@@ -53,10 +53,7 @@ class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public W
   MixerText caption_{};
   WAVBUS_VOLUME_ITEM* leftVolume_;
   WAVBUS_VOLUME_ITEM* rightVolume_;
-  const WAVBUS_LEVEL_ITEM* leftLevel_;
-  const WAVBUS_LEVEL_ITEM* rightLevel_;
-  LevelMeter leftMeter_;
-  LevelMeter rightMeter_;
+  StereoMeter meters_;
   bool link_ = true;
   bool mute_ = false;
 };
