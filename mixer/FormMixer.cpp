@@ -52,7 +52,10 @@ FormMixer::~FormMixer() {
   TearDown();
 }
 
-HWND FormMixer::CreateMixer(HWND owner) { return Dialog::Create(owner, IDD_MIXER); }
+HWND FormMixer::CreateMixer(HWND owner) {
+  owner_ = owner;
+  return Dialog::Create(owner, IDD_MIXER);
+}
 
 void FormMixer::DestroyMixer() {
   if (Handle() != nullptr) Dialog::Destroy();
@@ -61,6 +64,7 @@ void FormMixer::DestroyMixer() {
 WavbusDevice* FormMixer::FindDevice() const { return TheClient().FindDevice(device_.low, device_.high); }
 
 void FormMixer::OpenMixer() {
+  if (Handle() == nullptr && owner_ != nullptr) CreateMixer(owner_);
   const HWND window = Handle();
   if (window == nullptr) return;
   if (::IsWindowVisible(window) == FALSE) {

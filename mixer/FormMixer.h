@@ -32,6 +32,10 @@ class FormMixer : public Dialog, public MixerOpener {
 
   // The window from its template, hidden, owned by owner. Null on failure.
   HWND CreateMixer(HWND owner);
+  // The owner of a window made only when it is first opened: most mixer
+  // windows are never opened, and a top-level window is not cheap to make
+  // at every rebuild of the tree.
+  void SetOwner(HWND owner) { owner_ = owner; }
   void DestroyMixer();
 
   void OpenMixer() override;
@@ -78,6 +82,7 @@ class FormMixer : public Dialog, public MixerOpener {
 
   WAVBUS_DEVICE_ID device_;
   bool hardwareInputs_;
+  HWND owner_ = nullptr;
   MixerItems items_;
   std::vector<std::unique_ptr<FormStereoOutputCtrl>> outputs_;
   std::vector<std::unique_ptr<FormStereoInputCtrl>> inputs_;

@@ -9,9 +9,8 @@ const DeviceWindows::Entry* DeviceWindows::Add(HWND frame, HWND pageParent, cons
   entry->id = WAVBUS_DEVICE_ID{device.IdLow(), device.IdHigh()};
   entry->hardwareInputs = std::make_unique<FormMixer>(entry->id, true);
   entry->softwareOutputs = std::make_unique<FormMixer>(entry->id, false);
-  if (entry->hardwareInputs->CreateMixer(frame) == nullptr || entry->softwareOutputs->CreateMixer(frame) == nullptr) {
-    return nullptr;
-  }
+  entry->hardwareInputs->SetOwner(frame);
+  entry->softwareOutputs->SetOwner(frame);
   entry->page = std::make_unique<FormDevice>(entry->id, entry->hardwareInputs.get(), entry->softwareOutputs.get());
   if (entry->page->CreatePage(pageParent) == nullptr) return nullptr;
   if ((device.Info().flags & kWavbusDeviceFlagEcho) != 0) {

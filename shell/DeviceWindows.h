@@ -34,10 +34,10 @@ class DeviceWindows {
     Clear([](FormBase*) {});
   }
 
-  // Makes the two mixer windows (owned by frame, hidden), the device page
-  // and, for a device with the effect, its echo page (children of
-  // pageParent, hidden). Null, with nothing kept, when the page or a
-  // window cannot be made.
+  // Makes the two mixer windows (owned by frame; each makes its window
+  // when first opened), the device page and, for a device with the effect,
+  // its echo page (children of pageParent, hidden). Null, with nothing
+  // kept, when the page cannot be made.
   const Entry* Add(HWND frame, HWND pageParent, const WavbusDevice& device);
 
   // Destroys every device page, then every echo page, each after
