@@ -12,15 +12,17 @@ void MixerItems::Clear() {
   weights.Clear();
 }
 
-void ReadMixerPins(WavbusDevice& device, bool hardwareInputs, MixerItems& items) {
+WavbusStatus ReadMixerPins(WavbusDevice& device, bool hardwareInputs, MixerItems& items) {
   items.Clear();
-  device.GetMixerPins(kWavbusPinKindHardwareOutputs, items.destinationPins.Data(), kMixerDestinationRoom,
-                      &items.destinationPins.count);
-  device.GetMixerPins(hardwareInputs ? kWavbusPinKindHardwareInputs : kWavbusPinKindSoftwareOutputs,
-                      items.sourcePins.Data(), kMixerSourceRoom, &items.sourcePins.count);
+  const WavbusStatus destinations = device.GetMixerPins(kWavbusPinKindHardwareOutputs, items.destinationPins.Data(),
+                                                        kMixerDestinationRoom, &items.destinationPins.count);
+  const WavbusStatus sources =
+      device.GetMixerPins(hardwareInputs ? kWavbusPinKindHardwareInputs : kWavbusPinKindSoftwareOutputs,
+                          items.sourcePins.Data(), kMixerSourceRoom, &items.sourcePins.count);
   // The driver layer cuts a count to the room; this holds whatever it does.
   if (items.destinationPins.count > kMixerDestinationRoom) items.destinationPins.count = kMixerDestinationRoom;
   if (items.sourcePins.count > kMixerSourceRoom) items.sourcePins.count = kMixerSourceRoom;
+  return destinations != WAVBUS_STATUS_SUCCESS ? destinations : sources;
 }
 
 void CreateMixerItems(MixerItems& items) {

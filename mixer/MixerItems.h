@@ -50,8 +50,8 @@ struct MixerItems {
 
 // Reads the destination pins (kind 0) and the source pins (kind 1 for the
 // hardware-inputs mixer, else kind 2) into fresh lists; a failed read
-// counts as no pins.
-void ReadMixerPins(WavbusDevice& device, bool hardwareInputs, MixerItems& items);
+// counts as no pins. The status of the first read that failed, or success.
+WavbusStatus ReadMixerPins(WavbusDevice& device, bool hardwareInputs, MixerItems& items);
 
 // Makes the items of the pins' pairs, as the strips and cells use them:
 // two source level items per source pair; two destination level items and

@@ -29,6 +29,8 @@
 // Commands. The two application commands keep the numbers that the common
 // frame conventions give them, so their help strings share those numbers.
 #define ID_TRAY_OPEN 32775
+#define ID_HELP_COPY_DIAGNOSTICS 32776
+#define ID_HELP_SAVE_DIAGNOSTICS 32777
 #define ID_APP_ABOUT 0xE140
 #define ID_APP_EXIT 0xE141
 
@@ -37,6 +39,9 @@
 #define IDS_HELP_APP_ABOUT ID_APP_ABOUT
 #define IDS_HELP_APP_EXIT ID_APP_EXIT
 #define IDS_HELP_TRAY_OPEN ID_TRAY_OPEN
+#define IDS_HELP_COPY_DIAGNOSTICS ID_HELP_COPY_DIAGNOSTICS
+#define IDS_HELP_SAVE_DIAGNOSTICS ID_HELP_SAVE_DIAGNOSTICS
+#define IDS_ABOUT_COPYRIGHT 129
 
 // Child window ids of the frame's bars.
 #define IDW_REBAR 0xE800

@@ -7,7 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "driver/TheClient.h"
 #include "res/resource.h"
+#include "shell/AboutText.h"
+#include "shell/PanelVersion.h"
+#include "ui/ResourceString.h"
 
 INT_PTR CAboutDlg::DoModal(HWND owner) { return Dialog::DoModal(owner, IDD_ABOUTBOX); }
 
@@ -15,6 +19,7 @@ INT_PTR CAboutDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
   switch (message) {
     case WM_INITDIALOG:
       CentreOverOwner();
+      ShowVersions();
       MakeLink();
       // The dialog manager sets the default focus.
       return TRUE;
@@ -70,6 +75,20 @@ void CAboutDlg::CentreOverOwner() {
   ::SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The driver's version as the driver info page reads it, beside the
+// panel's own.
+void CAboutDlg::ShowVersions() {
+  WavbusCplClient& client = TheClient();
+  const bool open = client.IsOpen();
+  WAVBUS_DRIVER_INFO info{};
+  const WavbusStatus status = open ? client.GetDriverInfo(&info) : WAVBUS_STATUS_NOT_OPENED;
+  const DriverInfoValues driver{info.interfaceMajor, info.interfaceMinor,   info.driverMajor,
+                                info.driverMinor,    info.driverSubVersion, info.buildFlags};
+  const std::wstring copyright = LoadResourceString(::GetModuleHandleW(nullptr), IDS_ABOUT_COPYRIGHT);
+  const std::wstring text = AboutText(PanelVersionText(), open, status, driver, copyright);
+  ::SetDlgItemTextW(Handle(), IDC_ABOUT_TEXT, text.c_str());
+}
+
 // The template's static becomes a hyperlink control in the same place, with
 // the same id and font, showing and targeting the web address.
 void CAboutDlg::MakeLink() {
@@ -79,10 +98,10 @@ void CAboutDlg::MakeLink() {
   ::InitCommonControlsEx(&init);
   const RECT rect = WindowView(placeholder).RectInParent();
   const std::wstring markup = std::wstring(L"<a href=\"") + kMakerWebAddress + L"\">" + kMakerWebAddress + L"</a>";
-  const HWND link = ::CreateWindowExW(
-      0, WC_LINK, markup.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | LWS_TRANSPARENT, rect.left, rect.top,
-      rect.right - rect.left, rect.bottom - rect.top, Handle(),
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ABOUT_LINK)), ::GetModuleHandleW(nullptr), nullptr);
+  const HWND link = ::CreateWindowExW(0, WC_LINK, markup.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | LWS_TRANSPARENT,
+                                      rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, Handle(),
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ABOUT_LINK)),
+                                      ::GetModuleHandleW(nullptr), nullptr);
   if (link == nullptr) return;
   ::SendMessageW(link, WM_SETFONT, static_cast<WPARAM>(::SendMessageW(placeholder, WM_GETFONT, 0, 0)), FALSE);
   // Centred like the static it replaces: as wide as its text, in the middle.

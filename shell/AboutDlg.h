@@ -1,6 +1,7 @@
 #pragma once
-// The about box: product label, version and copyright, and the maker's web
-// address as a link that opens in the browser.
+// The about box: product label, the panel's and the driver's versions, the
+// copyright, and the maker's web address as a link that opens in the
+// browser.
 #include <windows.h>
 
 #include <functional>
@@ -26,6 +27,7 @@ class CAboutDlg : public Dialog {
 
  private:
   void CentreOverOwner();
+  void ShowVersions();
   void MakeLink();
   void OpenAddress();
 

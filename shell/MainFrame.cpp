@@ -15,6 +15,9 @@
 #include "shell/AboutDlg.h"
 #include "shell/AppModule.h"
 #include "shell/CommandLine.h"
+#include "shell/DiagnosticsCommands.h"
+#include "shell/TrayTooltipText.h"
+#include "ui/ResourceString.h"
 
 namespace {
 
@@ -27,14 +30,6 @@ constexpr DWORD kSplitterStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CL
 constexpr int kInitialSplitterPosition = 150;
 
 HINSTANCE Module() { return AppModule::Get().Instance(); }
-
-std::wstring LoadResourceString(UINT id) {
-  const wchar_t* text = nullptr;
-  // With a zero length LoadStringW hands out a read-only pointer into the
-  // module; the string is not terminated there.
-  const int length = ::LoadStringW(Module(), id, reinterpret_cast<LPWSTR>(&text), 0);
-  return length > 0 && text != nullptr ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
-}
 
 int AddIcon(HIMAGELIST list, int iconId) {
   const auto icon = static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(iconId), IMAGE_ICON, 16, 16, LR_SHARED));
@@ -107,7 +102,7 @@ bool MainFrame::OnCreate() {
   ::SetWindowPos(frame, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
-  const std::wstring ready = LoadResourceString(IDS_READY);
+  const std::wstring ready = LoadResourceString(Module(), IDS_READY);
   if (statusBar_.Create(frame, IDW_STATUS_BAR, kStatusBarStyle, ready.c_str()) == nullptr) return false;
   statusBar_.SetPanes(kStatusPaneWidths);
   statusBar_.SetText(0, ready.c_str());
@@ -286,6 +281,7 @@ void MainFrame::UpdateStatusBar() {
   statusTexts_ = NextStatusBarTexts(statusTexts_, open, readStatus, values);
   statusBar_.SetText(1, statusTexts_.streamingState.c_str());
   statusBar_.SetText(2, statusTexts_.samplingRate.c_str());
+  SetTooltip(TrayTooltipText(ApplicationTitle(), open, client.DeviceCount(), readStatus, statusTexts_).c_str());
 }
 
 // While a modal box is up the frame is disabled; a box that a page opened
@@ -394,6 +390,12 @@ bool MainFrame::OnCommand(UINT command) {
       return true;
     case ID_APP_ABOUT:
       ShowAbout();
+      return true;
+    case ID_HELP_COPY_DIAGNOSTICS:
+      CopyDiagnostics(Handle());
+      return true;
+    case ID_HELP_SAVE_DIAGNOSTICS:
+      SaveDiagnostics(Handle());
       return true;
     case ID_APP_EXIT:
       ::PostMessageW(Handle(), WM_CLOSE, 0, 0);

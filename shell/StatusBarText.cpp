@@ -28,6 +28,6 @@ StatusBarTexts NextStatusBarTexts(const StatusBarTexts& previous, bool clientOpe
   }
   StatusBarTexts next;
   next.streamingState = values.state < kStateCount ? std::wstring(kStateTexts[values.state]) : previous.streamingState;
-  next.samplingRate = L"Current sampling rate: " + SampleRateText(values.currentRateHz);
+  next.samplingRate = std::wstring(kSamplingRatePrefix) + SampleRateText(values.currentRateHz);
   return next;
 }

@@ -2,6 +2,12 @@
 // The two driver panes of the status bar: streaming state and sampling rate.
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+// The words that begin the two panes' texts when they tell a state and a
+// rate; the tray icon's tooltip leaves them out.
+inline constexpr std::wstring_view kStreamingStatePrefix = L"Streaming state: ";
+inline constexpr std::wstring_view kSamplingRatePrefix = L"Current sampling rate: ";
 
 struct StatusBarTexts {
   std::wstring streamingState;

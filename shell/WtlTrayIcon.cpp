@@ -1,7 +1,9 @@
 #include "shell/WtlTrayIcon.h"
 
 #include <cstddef>
+#include <cwchar>
 
+#include "shell/ShellNotifyIcon.h"
 #include "ui/MenuHandle.h"
 
 namespace {
@@ -29,7 +31,9 @@ void CopyTooltip(const wchar_t* text, wchar_t (&tip)[128]) {
 
 }  // namespace
 
-WtlTrayIcon::WtlTrayIcon() {
+// The shell broadcasts the registered message "TaskbarCreated" to every
+// top-level window, hidden ones too, when the taskbar (Explorer) starts.
+WtlTrayIcon::WtlTrayIcon() : taskbarCreated_(::RegisterWindowMessageW(L"TaskbarCreated")) {
   data_.cbSize = kIconDataSize;
   data_.uCallbackMessage = WM_TRAY_NOTIFY;
 }
@@ -48,15 +52,44 @@ bool WtlTrayIcon::InstallIcon(HWND frame, const wchar_t* tooltip, HICON icon, UI
   data_.uCallbackMessage = WM_TRAY_NOTIFY;
   data_.hIcon = icon;
   CopyTooltip(tooltip, data_.szTip);
-  installed_ = ::Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;
+  wanted_ = true;
+  // An elevated panel would not hear the taskbar's message from Explorer,
+  // which runs with less privilege, unless it lets it through.
+  if (taskbarCreated_ != 0) ::ChangeWindowMessageFilterEx(frame, taskbarCreated_, MSGFLT_ALLOW, nullptr);
+  installed_ = CallShellNotifyIcon(NIM_ADD, data_) != FALSE;
   return installed_;
 }
 
 void WtlTrayIcon::RemoveIcon() {
+  wanted_ = false;
   if (!installed_) return;
   data_.uFlags = 0;
-  ::Shell_NotifyIconW(NIM_DELETE, &data_);
+  CallShellNotifyIcon(NIM_DELETE, data_);
   installed_ = false;
+}
+
+// Without an icon the text is only kept, for the next add. The flags of the
+// modify name the tooltip alone, so nothing else is sent again.
+bool WtlTrayIcon::SetTooltip(const wchar_t* tooltip) {
+  wchar_t next[sizeof(data_.szTip) / sizeof(data_.szTip[0])];
+  CopyTooltip(tooltip, next);
+  if (std::wcscmp(next, data_.szTip) == 0) return false;
+  CopyTooltip(next, data_.szTip);
+  if (installed_) {
+    NOTIFYICONDATAW modify = data_;
+    modify.uFlags = NIF_TIP;
+    CallShellNotifyIcon(NIM_MODIFY, modify);
+  }
+  return true;
+}
+
+// A new taskbar has none of the old icons, so the icon is added with the
+// record it had. The shell may also send the message while it still shows
+// the icon; the add then fails, and a modify with the whole record tells
+// whether the icon is there.
+void WtlTrayIcon::AddAgain() {
+  data_.uFlags = kIconFlags;
+  installed_ = CallShellNotifyIcon(NIM_ADD, data_) != FALSE || CallShellNotifyIcon(NIM_MODIFY, data_) != FALSE;
 }
 
 // Everything but WM_DESTROY is left alone without an icon: the close box then
@@ -67,6 +100,11 @@ bool WtlTrayIcon::ProcessTrayMessage(HWND frame, UINT message, WPARAM wParam, LP
   if (message == WM_DESTROY) {
     RemoveIcon();
     return false;
+  }
+  if (taskbarCreated_ != 0 && message == taskbarCreated_ && wanted_) {
+    AddAgain();
+    result = 0;
+    return true;
   }
   if (!installed_) return false;
   if (message == data_.uCallbackMessage) {

@@ -1,7 +1,8 @@
 #pragma once
 // The frame's notification-area icon: a context menu from it, a double-click
 // that brings the frame back, and a close box that only hides the frame while
-// the icon exists.
+// the icon exists. The icon comes back when the taskbar is made anew, and an
+// add that failed (no taskbar yet at log-on) is tried again then.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -17,22 +18,30 @@ class WtlTrayIcon {
 
   // Adds the icon for frame. The identifier is also the id of the menu
   // resource of the icon's context menu (in the executable). The icon stays
-  // the caller's. Returns whether the icon is installed.
+  // the caller's. Returns whether the icon is installed; when not, it is
+  // added when the taskbar announces itself.
   bool InstallIcon(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier);
   void RemoveIcon();
   bool IsInstalled() const { return installed_; }
+  // Takes a new tooltip (cut to 127 characters) and tells the shell only
+  // when it differs from the one shown. True when it changed.
+  bool SetTooltip(const wchar_t* tooltip);
   const NOTIFYICONDATAW& IconData() const { return data_; }
 
   // Chaining: the frame calls this for every message its own handlers left
   // unhandled, before the other mix-ins. True means handled: the frame
   // returns result. False means pass the message on (WM_DESTROY is always
-  // passed on, after the icon is removed).
+  // passed on, after the icon is removed). The taskbar's "TaskbarCreated"
+  // message adds the icon again if one was asked for.
   bool ProcessTrayMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
  private:
   void ShowTrayMenu(HWND frame) const;
   static void ShowFrame(HWND frame);
+  void AddAgain();
 
   NOTIFYICONDATAW data_{};
+  UINT taskbarCreated_ = 0;
   bool installed_ = false;
+  bool wanted_ = false;  // asked for and not removed since, shown or not
 };

@@ -1,5 +1,5 @@
-// The about box: its link, its place over the owner, and the three ways to
-// close it.
+// The about box: its versions, its link, its place over the owner, and the
+// ways to close it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +7,7 @@
 
 #include "res/resource.h"
 #include "shell/AboutDlg.h"
+#include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
 
 namespace {
@@ -74,6 +75,23 @@ TEST(AboutBox, ClosesWithOkEscapeAndTheCloseBox) {
   }
 }
 
+std::wstring AboutText(HWND box) {
+  wchar_t text[256] = {};
+  ::GetDlgItemTextW(box, IDC_ABOUT_TEXT, text, 256);
+  return text;
+}
+
+TEST(AboutBox, WithoutDriverTellsSoBesideThePanelVersion) {
+  TestTopWindow owner;
+  CAboutDlg about;
+  std::wstring text;
+  RunBox(owner.Get(), about, [&](HWND box) {
+    text = AboutText(box);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(text, L"Version 1.0.0.0\nNo driver\nCopyright \u00A9 2026 Calvex.");
+}
+
 TEST(AboutBox, CentredOverItsOwnerWithTheAddressAsALink) {
   TestTopWindow owner;
   std::wstring opened;
@@ -103,11 +121,16 @@ TEST(AboutBox, CentredOverItsOwnerWithTheAddressAsALink) {
 
 class AboutFromFrame : public FrameFixture {};
 
+// With the driver open the box shows its version as the driver info page
+// reads it.
 TEST_F(AboutFromFrame, TheHelpCommandOpensTheBoxOverTheFrame) {
+  ASSERT_EQ(LoadDemoScenario(sim_), WAVBUS_STATUS_SUCCESS);
   MainFrame& frame = MakeFrame();
   ASSERT_TRUE(TakeFocus(frame.Selection().Tree()));
-  whileOpen = [&frame](HWND box) {
+  std::wstring text;
+  whileOpen = [&frame, &text](HWND box) {
     EXPECT_EQ(::GetWindow(box, GW_OWNER), frame.Handle());
+    text = AboutText(box);
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   };
   openBox = nullptr;
@@ -116,6 +139,7 @@ TEST_F(AboutFromFrame, TheHelpCommandOpensTheBoxOverTheFrame) {
   ::KillTimer(nullptr, timer);
   whileOpen = nullptr;
   EXPECT_NE(openBox, nullptr);
+  EXPECT_EQ(text, L"Version 1.0.0.0\nDriver 3.12.5 (release)\nDriver interface 2.4\nCopyright \u00A9 2026 Calvex.");
   EXPECT_FALSE(::IsWindow(openBox));
   EXPECT_TRUE(::IsWindowEnabled(frame.Handle()));
 }

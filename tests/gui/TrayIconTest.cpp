@@ -1,6 +1,7 @@
 // The tray icon mix-in in a window that chains like the main frame: the icon
-// in the notification area, its menu and double-click, and the close box
-// that only hides while the icon exists.
+// in the notification area, its menu and double-click, the close box that
+// only hides while the icon exists, the icon's return with a new taskbar and
+// its tooltip.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,6 +11,7 @@
 #include "res/resource.h"
 #include "shell/WtlTrayIcon.h"
 #include "support/MixinFrame.h"
+#include "support/ShellRecorder.h"
 
 namespace {
 
@@ -232,6 +234,100 @@ TEST_F(TrayIconTest, OtherSystemCommandsPassOn) {
   EXPECT_FALSE(frame_.ProcessTrayMessage(frame_.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0, result));
   SendMessageW(frame_.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_TRUE(IsIconic(frame_.Handle()));
+}
+
+void AnnounceTaskbar(HWND window) { SendMessageW(window, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0); }
+
+bool ClosesOnCloseBox(MixinFrame& frame) {
+  LRESULT result = 1;
+  return !frame.ProcessTrayMessage(frame.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0, result);
+}
+
+// A new taskbar gets the icon again, with the record it had; a frame without
+// an icon, asked for none or removed, stays without.
+TEST_F(TrayIconTest, TaskbarCreatedAddsTheIconAgainOnlyIfOneWasAskedFor) {
+  ShellRecorder shell;
+  AnnounceTaskbar(frame_.Handle());
+  EXPECT_TRUE(shell.calls.empty()) << "no icon was asked for";
+
+  Install();
+  AnnounceTaskbar(frame_.Handle());
+  ASSERT_EQ(shell.calls.size(), 2u);
+  const ShellRecorder::Call& again = shell.calls[1];
+  EXPECT_EQ(again.message, static_cast<DWORD>(NIM_ADD));
+  EXPECT_EQ(again.flags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+  EXPECT_EQ(again.id, 205u);
+  EXPECT_EQ(again.window, frame_.Handle());
+  EXPECT_EQ(again.callback, WM_TRAY_NOTIFY);
+  EXPECT_EQ(again.icon, AppIcon());
+  EXPECT_EQ(again.tip, L"Zemi Control Panel");
+  EXPECT_TRUE(frame_.IsInstalled());
+
+  frame_.RemoveIcon();
+  const std::size_t afterRemove = shell.calls.size();
+  AnnounceTaskbar(frame_.Handle());
+  EXPECT_EQ(shell.calls.size(), afterRemove) << "a removed icon stays removed";
+}
+
+// No taskbar yet: the add fails, the frame behaves as without an icon, and
+// the taskbar's arrival adds it. A taskbar that still shows the icon refuses
+// the add; a modify then confirms it.
+TEST_F(TrayIconTest, FailedAddIsTriedAgainWhenTheTaskbarArrives) {
+  ShellRecorder shell;
+  shell.answer = [](DWORD) { return false; };
+  EXPECT_FALSE(frame_.InstallIcon(frame_.Handle(), L"Zemi Control Panel", AppIcon(), IDM_TRAY));
+  EXPECT_FALSE(frame_.IsInstalled());
+  EXPECT_TRUE(ClosesOnCloseBox(frame_));
+
+  shell.answer = [](DWORD message) { return message == NIM_ADD; };
+  AnnounceTaskbar(frame_.Handle());
+  EXPECT_TRUE(frame_.IsInstalled());
+  EXPECT_FALSE(ClosesOnCloseBox(frame_));
+
+  shell.answer = [](DWORD message) { return message == NIM_MODIFY; };
+  shell.calls.clear();
+  AnnounceTaskbar(frame_.Handle());
+  EXPECT_TRUE(frame_.IsInstalled());
+  ASSERT_EQ(shell.calls.size(), 2u);
+  EXPECT_EQ(shell.calls[1].message, static_cast<DWORD>(NIM_MODIFY));
+  EXPECT_EQ(shell.calls[1].flags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+}
+
+// Only a changed text reaches the shell, as a modify of the tooltip alone;
+// without an icon it waits for the next add.
+TEST_F(TrayIconTest, TooltipIsModifiedOnlyWhenItChanges) {
+  ShellRecorder shell;
+  Install();
+  shell.calls.clear();
+  EXPECT_FALSE(frame_.SetTooltip(L"Zemi Control Panel"));
+  EXPECT_TRUE(frame_.SetTooltip(L"Zemi Control Panel\n48.000 kHz, Running"));
+  EXPECT_FALSE(frame_.SetTooltip(L"Zemi Control Panel\n48.000 kHz, Running"));
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].message, static_cast<DWORD>(NIM_MODIFY));
+  EXPECT_EQ(shell.calls[0].flags, static_cast<UINT>(NIF_TIP));
+  EXPECT_EQ(shell.calls[0].tip, L"Zemi Control Panel\n48.000 kHz, Running");
+
+  shell.answer = [](DWORD) { return false; };
+  AnnounceTaskbar(frame_.Handle());
+  ASSERT_FALSE(frame_.IsInstalled());
+  shell.calls.clear();
+  EXPECT_TRUE(frame_.SetTooltip(L"Zemi Control Panel\nNo device connected"));
+  EXPECT_TRUE(shell.calls.empty());
+  shell.answer = [](DWORD) { return true; };
+  AnnounceTaskbar(frame_.Handle());
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].tip, L"Zemi Control Panel\nNo device connected");
+}
+
+// With the real shell: an icon the shell lost comes back.
+TEST_F(TrayIconTest, LostIconComesBackWithTheTaskbar) {
+  Install();
+  NOTIFYICONDATAW data = frame_.IconData();
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
+  ASSERT_FALSE(ShellHasIcon(frame_.Handle()));
+  AnnounceTaskbar(frame_.Handle());
+  EXPECT_TRUE(frame_.IsInstalled());
+  EXPECT_TRUE(ShellHasIcon(frame_.Handle()));
 }
 
 }  // namespace

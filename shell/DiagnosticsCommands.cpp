@@ -1,0 +1,117 @@
+#include "shell/DiagnosticsCommands.h"
+
+#include <cstring>
+#include <vector>
+
+#include "driver/TheClient.h"
+#include "pages/ShowStatusError.h"
+#include "shell/DiagnosticsGather.h"
+#include "shell/DiagnosticsReport.h"
+#include "shell/PanelVersion.h"
+#include "shell/SaveFileDialog.h"
+#include "ui/MessageBox.h"
+#include "ui/OwnedHandle.h"
+
+namespace {
+
+// Another program may hold the clipboard open for a moment.
+bool OpenClipboardSoon(HWND owner) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (::OpenClipboard(owner) != FALSE) return true;
+    ::Sleep(10);
+  }
+  return false;
+}
+
+struct FreeGlobal {
+  void operator()(HGLOBAL memory) const { ::GlobalFree(memory); }
+};
+struct CloseFile {
+  void operator()(HANDLE file) const { ::CloseHandle(file); }
+};
+
+// The clipboard owns the memory once it took it; until then it is ours.
+bool PutOnClipboard(HWND owner, const std::wstring& text) {
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  OwnedHandle<HGLOBAL, FreeGlobal> memory(::GlobalAlloc(GMEM_MOVEABLE, bytes));
+  if (!memory) return false;
+  void* target = ::GlobalLock(memory.Get());
+  if (target == nullptr) return false;
+  std::memcpy(target, text.c_str(), bytes);
+  ::GlobalUnlock(memory.Get());
+  if (!OpenClipboardSoon(owner)) return false;
+  bool placed = false;
+  if (::EmptyClipboard() != FALSE && ::SetClipboardData(CF_UNICODETEXT, memory.Get()) != nullptr) {
+    static_cast<void>(memory.Release());
+    placed = true;
+  }
+  ::CloseClipboard();
+  return placed;
+}
+
+// UTF-8 with a byte-order mark, so that every editor takes device names
+// beyond ASCII as they are.
+std::vector<char> Utf8WithMark(const std::wstring& text) {
+  std::vector<char> bytes{'\xEF', '\xBB', '\xBF'};
+  if (text.empty()) return bytes;
+  const int length = static_cast<int>(text.size());
+  const int needed = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return bytes;
+  bytes.resize(3 + static_cast<std::size_t>(needed));
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data() + 3, needed, nullptr, nullptr);
+  return bytes;
+}
+
+// 0 when the whole text is in the file, else the system's error code.
+DWORD WriteTextFile(const std::wstring& path, const std::wstring& text) {
+  const HANDLE opened =
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return ::GetLastError();
+  const OwnedHandle<HANDLE, CloseFile> file(opened);
+  const std::vector<char> bytes = Utf8WithMark(text);
+  DWORD written = 0;
+  if (::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) == FALSE) {
+    return ::GetLastError();
+  }
+  return written == bytes.size() ? 0 : ERROR_WRITE_FAULT;
+}
+
+std::wstring SystemErrorText(DWORD error) {
+  wchar_t text[512] = {};
+  const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                        text, sizeof(text) / sizeof(text[0]), nullptr);
+  std::wstring message(text, length);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
+    message.pop_back();
+  }
+  return message.empty() ? L"Error " + std::to_wstring(error) + L'.' : message;
+}
+
+void ShowFailure(HWND owner, const std::wstring& text) {
+  ShowMessageBox(owner, text.c_str(), ApplicationTitle(), MB_ICONERROR | MB_OK);
+}
+
+}  // namespace
+
+std::wstring CurrentDiagnosticsReport() {
+  return DiagnosticsReportText(GatherDiagnostics(TheClient(), PanelVersionText()));
+}
+
+bool CopyDiagnostics(HWND owner) {
+  if (PutOnClipboard(owner, CurrentDiagnosticsReport())) return true;
+  ShowFailure(owner, L"The diagnostics could not be copied to the clipboard.");
+  return false;
+}
+
+// The report is gathered once the file is chosen, so it tells the moment of
+// saving.
+bool SaveDiagnostics(HWND owner) {
+  SYSTEMTIME today{};
+  ::GetLocalTime(&today);
+  std::wstring path;
+  if (!AskSaveTextFile(owner, DiagnosticsFileName(today.wYear, today.wMonth, today.wDay), path)) return false;
+  const DWORD error = WriteTextFile(path, CurrentDiagnosticsReport());
+  if (error == 0) return true;
+  ShowFailure(owner, L"The diagnostics could not be saved to \"" + path + L"\".\n" + SystemErrorText(error));
+  return false;
+}

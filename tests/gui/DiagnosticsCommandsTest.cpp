@@ -1,0 +1,126 @@
+// The Help menu's diagnostics commands in the frame against the demo: the
+// report on the clipboard, and in the file the save dialog names.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "shell/DiagnosticsCommands.h"
+#include "shell/DiagnosticsReport.h"
+#include "shell/SaveFileDialog.h"
+#include "sim/SimDemoScenario.h"
+#include "support/FrameFixture.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+std::wstring ClipboardText(HWND owner) {
+  std::wstring text;
+  if (::OpenClipboard(owner) == FALSE) return L"<clipboard not open>";
+  if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data)); chars != nullptr) {
+      text = chars;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+std::string FileBytes(const std::wstring& path) {
+  std::string bytes;
+  FILE* file = _wfopen(path.c_str(), L"rb");
+  if (file == nullptr) return "<missing>";
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof(chunk), file)) > 0;) bytes.append(chunk, n);
+  std::fclose(file);
+  return bytes;
+}
+
+std::string Utf8(const std::wstring& text) {
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+  bytes.pop_back();
+  return bytes;
+}
+
+class DiagnosticsCommands : public FrameFixture {
+ protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    previousBox_ = SetMessageBoxHook([this](HWND, const wchar_t* text, const wchar_t*, UINT) {
+      boxes_.push_back(text);
+      return IDOK;
+    });
+    previousSave_ = SetSaveFileHook([this](HWND owner, const std::wstring& suggested, std::wstring& path) {
+      EXPECT_EQ(owner, frame_->Handle());
+      suggested_ = suggested;
+      path = chosen_;
+      return !chosen_.empty();
+    });
+  }
+  void TearDown() override {
+    SetSaveFileHook(std::move(previousSave_));
+    SetMessageBoxHook(std::move(previousBox_));
+    FrameFixture::TearDown();
+  }
+
+  MainFrame& DemoFrame() {
+    MainFrame& frame = MakeFrame();
+    EXPECT_EQ(LoadDemoScenario(sim_), WAVBUS_STATUS_SUCCESS);
+    EXPECT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 2; }));
+    return frame;
+  }
+
+  void Command(UINT id) { ::SendMessageW(frame_->Handle(), WM_COMMAND, id, 0); }
+
+  std::vector<std::wstring> boxes_;
+  std::wstring suggested_;
+  std::wstring chosen_;
+  MessageBoxHook previousBox_;
+  SaveFileHook previousSave_;
+};
+
+TEST_F(DiagnosticsCommands, CopyPutsTheReportOnTheClipboard) {
+  MainFrame& frame = DemoFrame();
+  ::OpenClipboard(frame.Handle());
+  ::EmptyClipboard();
+  ::CloseClipboard();
+  Command(ID_HELP_COPY_DIAGNOSTICS);
+  const std::wstring copied = ClipboardText(frame.Handle());
+  EXPECT_EQ(copied, CurrentDiagnosticsReport());
+  EXPECT_EQ(copied.rfind(L"Zemi Control Panel diagnostics\r\nPanel version: 1.0.0.0\r\n", 0), 0u)
+      << "from the version resource";
+  EXPECT_NE(copied.find(L"\r\n  Zemi 2\r\n"), std::wstring::npos);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(DiagnosticsCommands, SaveWritesTheReportWhereTheDialogSays) {
+  DemoFrame();
+  wchar_t folder[MAX_PATH] = {};
+  ASSERT_GT(::GetTempPathW(MAX_PATH, folder), 0u);
+  SYSTEMTIME today{};
+  ::GetLocalTime(&today);
+
+  // Cancelled: nothing written, nothing said.
+  Command(ID_HELP_SAVE_DIAGNOSTICS);
+  EXPECT_EQ(suggested_, DiagnosticsFileName(today.wYear, today.wMonth, today.wDay));
+  EXPECT_TRUE(boxes_.empty());
+
+  chosen_ = std::wstring(folder) + L"zemi-diagnostics-test.txt";
+  ::DeleteFileW(chosen_.c_str());
+  Command(ID_HELP_SAVE_DIAGNOSTICS);
+  EXPECT_EQ(FileBytes(chosen_), "\xEF\xBB\xBF" + Utf8(CurrentDiagnosticsReport()));
+  EXPECT_TRUE(boxes_.empty());
+  ::DeleteFileW(chosen_.c_str());
+
+  chosen_ = std::wstring(folder) + L"no-such-folder-of-zemi\\report.txt";
+  Command(ID_HELP_SAVE_DIAGNOSTICS);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find(L"could not be saved to \"" + chosen_ + L"\""), std::wstring::npos);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The frame's tray tooltip follows the status bar, and the shell hears of it
+// only when its text changes.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "driver/WavbusMessage.h"
+#include "sim/SimDemoScenario.h"
+#include "support/FrameFixture.h"
+#include "support/ShellRecorder.h"
+
+namespace {
+
+class FrameTooltip : public FrameFixture {
+ protected:
+  std::size_t Modifies() const {
+    std::size_t count = 0;
+    for (const ShellRecorder::Call& call : shell_.calls) count += call.message == NIM_MODIFY ? 1 : 0;
+    return count;
+  }
+  std::wstring Tip() const { return frame_->IconData().szTip; }
+
+  ShellRecorder shell_;
+};
+
+TEST_F(FrameTooltip, FollowsTheStatusBarAndIsSentOnlyOnChange) {
+  AppModule::Get().SetCommandLine(L"");
+  MainFrame& frame = MakeFrame();
+  ASSERT_TRUE(frame.IsInstalled());
+  EXPECT_EQ(Tip(), L"Zemi Control Panel\nNo device connected");
+
+  ASSERT_EQ(LoadDemoScenario(sim_), WAVBUS_STATUS_SUCCESS);
+  ASSERT_TRUE(PumpUntil([this] { return Tip() == L"Zemi Control Panel\n48.000 kHz, Running"; })) << Tip();
+  ASSERT_EQ(shell_.calls.back().message, static_cast<DWORD>(NIM_MODIFY));
+  EXPECT_EQ(shell_.calls.back().tip, Tip());
+
+  // A notification that updates the status bar without a change.
+  const std::size_t before = Modifies();
+  WAVBUS_MESSAGE message;
+  message.Init(kWavbusMessageTypeNotification, kWavbusNotifyDeviceChanged);
+  ASSERT_TRUE(sim_.QueueNotification(ControlHandle(), message));
+  PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(Modifies(), before);
+
+  ASSERT_EQ(sim_.AsioHostSetSampleRate(44100), WAVBUS_STATUS_SUCCESS);
+  ASSERT_TRUE(PumpUntil([this] { return Tip() == L"Zemi Control Panel\n44.100 kHz, Running"; })) << Tip();
+  EXPECT_EQ(Modifies(), before + 1);
+
+  // The last device gone closes the driver's connection.
+  for (const WAVBUS_DEVICE_ID& id : SimDevices()) ASSERT_TRUE(sim_.UnplugDevice(id));
+  ASSERT_TRUE(PumpUntil([this] { return Tip() == L"Zemi Control Panel\nDriver not available"; })) << Tip();
+  frame_.reset();
+}
+
+}  // namespace
