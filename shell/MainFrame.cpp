@@ -15,6 +15,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/AppModule.h"
 #include "shell/CommandLine.h"
+#include "shell/DeviceSettingsCommands.h"
 
 namespace {
 
@@ -397,6 +398,10 @@ bool MainFrame::OnCommand(UINT command) {
       return true;
     case ID_APP_EXIT:
       ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+      return true;
+    case ID_FILE_SAVE_DEVICE_SETTINGS:
+    case ID_FILE_LOAD_DEVICE_SETTINGS:
+      RunDeviceSettingsCommand(Handle(), command, devices_, currentPage_);
       return true;
     default:
       return false;
