@@ -108,16 +108,11 @@ WavbusStatus CheckSampleRate(const DriverWideSettings& settings, WavbusClient& c
   return WAVBUS_STATUS_INVALID_PARAMETER;
 }
 
-}  // namespace
-
-WavbusStatus ReadDeviceSettings(WavbusDevice& device, WavbusClient& client, DeviceSettings* settings) {
-  DevicePins pins;
-  WavbusStatus status = ReadPins(device, &pins);
-  if (status != WAVBUS_STATUS_SUCCESS) return status;
-
+// Every destination's volume and every crosspoint of the pins read.
+WavbusStatus ReadMixer(WavbusDevice& device, const DevicePins& pins, DeviceSettings* settings) {
   std::vector<WAVBUS_VOLUME_ITEM> volumes(pins.destinationCount);
   for (std::uint32_t i = 0; i < pins.destinationCount; ++i) volumes[i].pin = pins.destinations[i];
-  status = device.GetMixerVolumes(volumes.data(), pins.destinationCount);
+  WavbusStatus status = device.GetMixerVolumes(volumes.data(), pins.destinationCount);
   if (status != WAVBUS_STATUS_SUCCESS) return status;
   for (const WAVBUS_VOLUME_ITEM& item : volumes) {
     settings->volumes.push_back(SettingsVolume{item.pin, item.volume, (item.flags & kWavbusVolumeFlagMuted) != 0, 0});
@@ -130,11 +125,27 @@ WavbusStatus ReadDeviceSettings(WavbusDevice& device, WavbusClient& client, Devi
       weights.push_back(WAVBUS_WEIGHT_ITEM{pins.destinations[out], pins.sources[in], 0, 0});
     }
   }
+  if (weights.empty()) return WAVBUS_STATUS_SUCCESS;
   status = device.GetMixerWeights(weights.data(), static_cast<std::uint32_t>(weights.size()));
   if (status != WAVBUS_STATUS_SUCCESS) return status;
   for (const WAVBUS_WEIGHT_ITEM& item : weights) {
     settings->weights.push_back(
         SettingsWeight{item.outputPin, item.inputPin, item.weight, (item.flags & kWavbusWeightFlagActive) != 0, 0});
+  }
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+WavbusStatus ReadDeviceSettings(WavbusDevice& device, WavbusClient& client, DeviceSettings* settings) {
+  DevicePins pins;
+  WavbusStatus status = ReadPins(device, &pins);
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+
+  // A device without destination pins has no mixer to read.
+  if (pins.destinationCount != 0) {
+    status = ReadMixer(device, pins, settings);
+    if (status != WAVBUS_STATUS_SUCCESS) return status;
   }
 
   bool bypass = false;

@@ -88,8 +88,14 @@ TEST_F(DeviceSettingsTransfer, TheDemoDeviceWritesEveryItemAndParsesBackToTheSam
   EXPECT_EQ(parsed.weights.size(), 6u * 8u);  // every destination by every source
   EXPECT_EQ(parsed.echo.size(), 2u * kSimEchoChannels);
   EXPECT_EQ(WriteSettingsFile(parsed), file);
-  // The device without the effect has no echo lines.
+  // The device without the effect has no echo lines; one without outputs
+  // has no mixer lines, and still saves.
   EXPECT_EQ(Save(*first_).find("echo-"), std::string::npos);
+  ASSERT_TRUE(sim_.ChangeMixerPins(demo_.first, kWavbusPinKindHardwareOutputs, nullptr, 0));
+  const std::string bare = Save(*first_);
+  EXPECT_EQ(bare.find("\nvolume \""), std::string::npos);
+  EXPECT_EQ(bare.find("weight"), std::string::npos);
+  EXPECT_NE(bare.find("volume-bypass off"), std::string::npos);
 }
 
 TEST_F(DeviceSettingsTransfer, LoadingPutsBackWhatOthersChangedWithOneRequestPerKind) {
