@@ -171,27 +171,27 @@ void SaveDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
   if (error != ERROR_SUCCESS) ShowError(owner, SystemErrorText(L"The settings file could not be written", error));
 }
 
-void LoadDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
+WAVBUS_DEVICE_ID LoadDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
   constexpr wchar_t kFailure[] = L"Loading the device settings failed.";
   WAVBUS_DEVICE_ID chosen{};
   std::wstring path;
-  if (!ChooseDeviceAndPath(owner, id, false, kFailure, &chosen, &path)) return;
+  if (!ChooseDeviceAndPath(owner, id, false, kFailure, &chosen, &path)) return {};
 
   std::string bytes;
   const DWORD error = ReadWholeFile(path, &bytes);
   if (error == ERROR_FILE_TOO_LARGE) {
     ShowError(owner, Widen(RefusedFileText(SettingsProblem{0, "the file is too large for a settings file"})));
-    return;
+    return {};
   }
   if (error != ERROR_SUCCESS) {
     ShowError(owner, SystemErrorText(L"The settings file could not be read", error));
-    return;
+    return {};
   }
   DeviceSettings settings;
   SettingsProblem problem;
   if (!ParseSettingsFile(bytes, &settings, &problem)) {
     ShowError(owner, Widen(RefusedFileText(problem)));
-    return;
+    return {};
   }
 
   WavbusCplClient& client = TheClient();
@@ -209,17 +209,18 @@ void LoadDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
     }
     return nullptr;
   };
-  if (check() == nullptr) return;
+  if (check() == nullptr) return {};
   const std::string name = Utf8FromUtf16(WavbusFieldText(device->Info().deviceName));
   const std::string serial = Utf8FromUtf16(WavbusFieldText(device->Info().serialNumber));
   LoadSettingsDlg confirmation(Widen(LoadSummaryText(settings, name, serial, plan)),
                                Widen(SkippedItemsText(plan.skipped)), settings.driverWide.Any());
-  if (!confirmation.Confirm(owner)) return;
+  if (!confirmation.Confirm(owner)) return {};
 
   // The device may have changed while the box was open: check again.
-  if (check() == nullptr) return;
+  if (check() == nullptr) return {};
   const WavbusStatus status = ApplyDeviceSettings(plan, *device, client, confirmation.DriverWide());
   if (status != WAVBUS_STATUS_SUCCESS) ShowStatusError(owner, kFailure, status);
+  return chosen;
 }
 
 void RunDeviceSettingsCommand(HWND owner, UINT command, const DeviceWindows& devices, const FormBase* currentPage) {
@@ -228,6 +229,11 @@ void RunDeviceSettingsCommand(HWND owner, UINT command, const DeviceWindows& dev
   if (command == ID_FILE_SAVE_DEVICE_SETTINGS) {
     SaveDeviceSettingsCommand(owner, device);
   } else if (command == ID_FILE_LOAD_DEVICE_SETTINGS) {
-    LoadDeviceSettingsCommand(owner, device);
+    // The driver tells of mixer and bypass changes but not of echo ones:
+    // the device's echo page reads them again itself. Looked up afresh, as
+    // the boxes may have let a rebuild run.
+    const WAVBUS_DEVICE_ID loaded = LoadDeviceSettingsCommand(owner, device);
+    const DeviceWindows::Entry* target = (loaded.low | loaded.high) != 0 ? devices.Find(loaded) : nullptr;
+    if (target != nullptr && target->plugin) target->plugin->Refresh();
   }
 }

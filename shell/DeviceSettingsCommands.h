@@ -10,7 +10,8 @@ class FormBase;
 // On the device given, or, for {0, 0}, on the only device or the one the
 // user picks. Every failure is shown in a box owned by owner.
 void SaveDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID device);
-void LoadDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID device);
+// Load returns the device it sent settings to ({0, 0} when it sent none).
+WAVBUS_DEVICE_ID LoadDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID device);
 
 // The frame's two commands: on the device whose page or echo page is
 // shown, else on the only device or the one the user picks.

@@ -183,6 +183,10 @@ TEST_F(DeviceSettingsCommands, ASavedFilePutsBackWhatOthersChangedAndTheDriverWi
 
   ChangeThroughTheSim(demo_.second);
   ASSERT_FALSE(State(demo_.second) == saved);
+  // The echo page, shown again, reads the changed delay.
+  const HWND echoPage = frame_->CurrentPage()->GetPageWindow();
+  frame_->CurrentPage()->Show();
+  ASSERT_EQ(LongText(::GetDlgItem(echoPage, IDC_PLUGIN_DELAY_TEXT)), L"7 ms");
   WriteFile(Replaced(file, "sample-rate 48000", "sample-rate 96000"));
   std::wstring summary;
   std::wstring skipped;
@@ -198,6 +202,8 @@ TEST_F(DeviceSettingsCommands, ASavedFilePutsBackWhatOthersChangedAndTheDriverWi
   EXPECT_EQ(skipped, L"Every item of the file fits this device.");
   EXPECT_TRUE(State(demo_.second) == saved);
   EXPECT_EQ(Rate(), 96000u);
+  // No notification tells of echo changes: the page was read again.
+  EXPECT_EQ(LongText(::GetDlgItem(echoPage, IDC_PLUGIN_DELAY_TEXT)), L"120 ms");
 }
 
 TEST_F(DeviceSettingsCommands, AFileForADeviceWithMorePinsLoadsWhatFitsOntoAnotherSerial) {
