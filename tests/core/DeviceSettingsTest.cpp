@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::uint32_t AnalogOut(std::uint32_t channel) { return SimPinId(0, kWavbusConnectorAnalog, channel); }
 constexpr std::uint32_t Out(std::uint32_t channel) { return SimPinId(2, kSimConnectorSoftware, channel); }
-constexpr std::uint32_t AnalogIn(std::uint32_t channel) { return SimPinId(1, kWavbusConnectorAnalog, channel); }
 
 // The demo behind a connected control client, both devices found.
 class DeviceSettingsTransfer : public SimFixture {
