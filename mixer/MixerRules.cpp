@@ -13,11 +13,30 @@ void Format(MixerText& text, const wchar_t* format, Args... args) {
 
 unsigned ChannelNumber(std::uint32_t pin) { return WavbusPinChannel(pin) + 1; }
 
-void PairName(const wchar_t* format, std::uint32_t leftPin, std::uint32_t rightPin, MixerText& text) {
-  if (format == nullptr) {
+// The connector names by type byte; null where the mixer has no name for
+// the type. Pairs and single pins share them.
+constexpr const wchar_t* kSourceNames[] = {L"Analog In", L"SPDIF In", L"Out", L"SPDIF", nullptr, L"Virtual In"};
+constexpr const wchar_t* kDestinationNames[] = {L"Analog Out", L"SPDIF Out", nullptr, nullptr, nullptr, L"Virtual In"};
+
+template <std::size_t N>
+const wchar_t* ConnectorName(const wchar_t* const (&names)[N], std::uint32_t pin) {
+  const std::uint32_t type = WavbusPinConnector(pin);
+  return type < N ? names[type] : nullptr;
+}
+
+void PairName(const wchar_t* name, std::uint32_t leftPin, std::uint32_t rightPin, MixerText& text) {
+  if (name == nullptr) {
     Format(text, L"unknown");
   } else {
-    Format(text, format, ChannelNumber(leftPin), ChannelNumber(rightPin));
+    Format(text, L"%ls %u/%u", name, ChannelNumber(leftPin), ChannelNumber(rightPin));
+  }
+}
+
+void PinName(const wchar_t* name, std::uint32_t pin, MixerText& text) {
+  if (name == nullptr) {
+    Format(text, L"unknown");
+  } else {
+    Format(text, L"%ls %u", name, ChannelNumber(pin));
   }
 }
 
@@ -44,15 +63,15 @@ void CellText(const WAVBUS_WEIGHT_ITEM& item, MixerText& text) {
 }
 
 void SourcePairName(std::uint32_t leftPin, std::uint32_t rightPin, MixerText& text) {
-  static constexpr const wchar_t* kFormats[] = {L"Analog In %u/%u", L"SPDIF In %u/%u", L"Out %u/%u",
-                                                L"SPDIF %u/%u",     nullptr,           L"Virtual In %u/%u"};
-  const std::uint32_t type = WavbusPinConnector(leftPin);
-  PairName(type < std::size(kFormats) ? kFormats[type] : nullptr, leftPin, rightPin, text);
+  PairName(ConnectorName(kSourceNames, leftPin), leftPin, rightPin, text);
 }
 
 void DestinationPairName(std::uint32_t leftPin, std::uint32_t rightPin, MixerText& text) {
-  static constexpr const wchar_t* kFormats[] = {L"Analog Out %u/%u", L"SPDIF Out %u/%u", nullptr, nullptr, nullptr,
-                                                L"Virtual In %u/%u"};
-  const std::uint32_t type = WavbusPinConnector(leftPin);
-  PairName(type < std::size(kFormats) ? kFormats[type] : nullptr, leftPin, rightPin, text);
+  PairName(ConnectorName(kDestinationNames, leftPin), leftPin, rightPin, text);
+}
+
+void SourcePinName(std::uint32_t pin, MixerText& text) { PinName(ConnectorName(kSourceNames, pin), pin, text); }
+
+void DestinationPinName(std::uint32_t pin, MixerText& text) {
+  PinName(ConnectorName(kDestinationNames, pin), pin, text);
 }

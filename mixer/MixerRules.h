@@ -63,6 +63,10 @@ void CellText(const WAVBUS_WEIGHT_ITEM& item, MixerText& text);
 // numbers are the two pins' channels from 1.
 void SourcePairName(std::uint32_t leftPin, std::uint32_t rightPin, MixerText& text);
 void DestinationPairName(std::uint32_t leftPin, std::uint32_t rightPin, MixerText& text);
+// One pin by the same names ("Analog Out 1", "Out 3"), "unknown" for a type
+// without one.
+void SourcePinName(std::uint32_t pin, MixerText& text);
+void DestinationPinName(std::uint32_t pin, MixerText& text);
 
 // A destination pin that feeds a virtual input rather than a hardware output.
 constexpr bool IsVirtualInputPin(std::uint32_t pin) { return WavbusPinConnector(pin) == 5; }

@@ -28,6 +28,14 @@ const DeviceWindows::Entry* DeviceWindows::Find(WAVBUS_DEVICE_ID device) const {
   return found != map_.end() ? found->second : nullptr;
 }
 
+const DeviceWindows::Entry* DeviceWindows::FindByPage(const FormBase* page) const {
+  if (page == nullptr) return nullptr;
+  for (const std::unique_ptr<Entry>& entry : entries_) {
+    if (entry->page.get() == page || entry->plugin.get() == page) return entry.get();
+  }
+  return nullptr;
+}
+
 std::size_t DeviceWindows::PluginCount() const {
   std::size_t count = 0;
   for (const std::unique_ptr<Entry>& entry : entries_) count += entry->plugin ? 1u : 0u;

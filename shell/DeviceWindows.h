@@ -62,6 +62,8 @@ class DeviceWindows {
   }
 
   const Entry* Find(WAVBUS_DEVICE_ID device) const;
+  // The device whose page or echo page this is; null for any other page.
+  const Entry* FindByPage(const FormBase* page) const;
   std::size_t PageCount() const { return entries_.size(); }
   std::size_t PluginCount() const;
 

@@ -18,6 +18,7 @@
 #include "shell/DiagnosticsCommands.h"
 #include "shell/TrayTooltipText.h"
 #include "ui/ResourceString.h"
+#include "shell/DeviceSettingsCommands.h"
 
 namespace {
 
@@ -399,6 +400,10 @@ bool MainFrame::OnCommand(UINT command) {
       return true;
     case ID_APP_EXIT:
       ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+      return true;
+    case ID_FILE_SAVE_DEVICE_SETTINGS:
+    case ID_FILE_LOAD_DEVICE_SETTINGS:
+      RunDeviceSettingsCommand(Handle(), command, devices_, currentPage_);
       return true;
     default:
       return false;

@@ -95,21 +95,23 @@ TEST(MixerRules, GainLabelsOfStripsPopUpAndCells) {
 
 constexpr std::uint32_t Pin(std::uint32_t type, std::uint32_t channel) { return type | (channel << 8) | 0x10000; }
 
-TEST(MixerRules, PairNamesFollowTheLeftPinsTypeAndCountChannelsFromOne) {
+TEST(MixerRules, PairAndPinNamesFollowThePinsTypeAndCountChannelsFromOne) {
   struct Case {
     std::uint32_t type;
     const wchar_t* source;
     const wchar_t* destination;
+    const wchar_t* sourcePin;
+    const wchar_t* destinationPin;
   };
   const Case cases[] = {
-      {0, L"Analog In 3/4", L"Analog Out 3/4"},
-      {1, L"SPDIF In 3/4", L"SPDIF Out 3/4"},
-      {2, L"Out 3/4", L"unknown"},
-      {3, L"SPDIF 3/4", L"unknown"},
-      {4, L"unknown", L"unknown"},
-      {5, L"Virtual In 3/4", L"Virtual In 3/4"},
-      {6, L"unknown", L"unknown"},
-      {255, L"unknown", L"unknown"},
+      {0, L"Analog In 3/4", L"Analog Out 3/4", L"Analog In 3", L"Analog Out 3"},
+      {1, L"SPDIF In 3/4", L"SPDIF Out 3/4", L"SPDIF In 3", L"SPDIF Out 3"},
+      {2, L"Out 3/4", L"unknown", L"Out 3", L"unknown"},
+      {3, L"SPDIF 3/4", L"unknown", L"SPDIF 3", L"unknown"},
+      {4, L"unknown", L"unknown", L"unknown", L"unknown"},
+      {5, L"Virtual In 3/4", L"Virtual In 3/4", L"Virtual In 3", L"Virtual In 3"},
+      {6, L"unknown", L"unknown", L"unknown", L"unknown"},
+      {255, L"unknown", L"unknown", L"unknown", L"unknown"},
   };
   for (const Case& c : cases) {
     MixerText text;
@@ -117,6 +119,10 @@ TEST(MixerRules, PairNamesFollowTheLeftPinsTypeAndCountChannelsFromOne) {
     EXPECT_EQ(std::wstring(text), c.source) << c.type;
     DestinationPairName(Pin(c.type, 2), Pin(c.type, 3), text);
     EXPECT_EQ(std::wstring(text), c.destination) << c.type;
+    SourcePinName(Pin(c.type, 2), text);
+    EXPECT_EQ(std::wstring(text), c.sourcePin) << c.type;
+    DestinationPinName(Pin(c.type, 2), text);
+    EXPECT_EQ(std::wstring(text), c.destinationPin) << c.type;
   }
   // The numbers are each pin's own channel; the right pin's type is not read.
   MixerText text;

@@ -120,13 +120,14 @@ TEST_F(MenuBarTest, ButtonsComeFromTheMenuAndImagesFromTheToolbar) {
 }
 
 TEST_F(MenuBarTest, AltMnemonicOpensPopupAndArrowsMoveToTheNext) {
-  ownerLog.onSelect = [this](UINT id) {
-    if (id == ID_APP_EXIT) PostKeyToMenu(VK_RIGHT);
+  const UINT firstFileItem = ::GetMenuItemID(::GetSubMenu(bar_.Menu(), 0), 0);
+  ownerLog.onSelect = [this, firstFileItem](UINT id) {
+    if (id == firstFileItem) PostKeyToMenu(VK_RIGHT);
     if (id == ID_APP_ABOUT) ::EndMenu();
   };
   EXPECT_TRUE(Filter(WM_SYSCHAR, L'f', 0x20000000));
   EXPECT_FALSE(bar_.IsMenuOpen());
-  EXPECT_EQ(ownerLog.selected, (std::vector<UINT>{ID_APP_EXIT, ID_APP_ABOUT}));
+  EXPECT_EQ(ownerLog.selected, (std::vector<UINT>{firstFileItem, ID_APP_ABOUT}));
   EXPECT_GE(ownerLog.closes, 1) << "the owner learns that the menu closed";
   PumpUntilIdle();
   EXPECT_TRUE(ownerLog.commands.empty());
@@ -160,8 +161,9 @@ TEST_F(MenuBarTest, ClickOnAButtonDropsItsPopupDown) {
 
 TEST_F(MenuBarTest, MouseOverAnotherButtonSwitchesTheOpenPopup) {
   ::SetTimer(owner_.Get(), kGuardTimer, 500, nullptr);
-  ownerLog.onSelect = [this](UINT id) {
-    if (id != ID_APP_EXIT) return;
+  const UINT firstFileItem = ::GetMenuItemID(::GetSubMenu(bar_.Menu(), 0), 0);
+  ownerLog.onSelect = [this, firstFileItem](UINT id) {
+    if (id != firstFileItem) return;
     RECT help{};
     ::SendMessageW(bar_.ToolBar(), TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&help));
     POINT center{(help.left + help.right) / 2, (help.top + help.bottom) / 2};

@@ -1,0 +1,15 @@
+#pragma once
+// The texts of loading a settings file, in UTF-8: what the confirmation
+// says will be applied, the count of skipped items, and why a file was
+// refused.
+#include <cstdint>
+#include <string>
+
+#include "driver/DeviceSettingsTransfer.h"
+
+// Whose settings the file holds, the device they go to and what of them.
+std::string LoadSummaryText(const DeviceSettings& file, const std::string& deviceName, const std::string& deviceSerial,
+                            const SettingsPlan& plan);
+std::string SkippedItemsText(std::uint32_t skipped);
+// "The settings file was not loaded.\nLine 4: <what>." (no line for 0).
+std::string RefusedFileText(const SettingsProblem& problem);
