@@ -4,9 +4,11 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 
+#include "res/Version.h"
 #include "res/resource.h"
 
 INT_PTR CAboutDlg::DoModal(HWND owner) { return Dialog::DoModal(owner, IDD_ABOUTBOX); }
@@ -15,6 +17,7 @@ INT_PTR CAboutDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
   switch (message) {
     case WM_INITDIALOG:
       CentreOverOwner();
+      ShowVersion();
       MakeLink();
       // The dialog manager sets the default focus.
       return TRUE;
@@ -68,6 +71,17 @@ void CAboutDlg::CentreOverOwner() {
   left = std::max(work.left, std::min(left, work.right - width));
   top = std::max(work.top, std::min(top, work.bottom - height));
   ::SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The template's text holds the copyright; the version line above it comes
+// from the build, so it always matches the version record and the installer.
+void CAboutDlg::ShowVersion() {
+  const HWND text = Item(IDC_ABOUT_TEXT);
+  if (text == nullptr) return;
+  const int length = ::GetWindowTextLengthW(text);
+  std::wstring rest(static_cast<std::size_t>(length) + 1, L'\0');
+  rest.resize(static_cast<std::size_t>(::GetWindowTextW(text, rest.data(), length + 1)));
+  ::SetWindowTextW(text, (L"Version " ZEMI_VERSION_WTEXT L"\n" + rest).c_str());
 }
 
 // The template's static becomes a hyperlink control in the same place, with

@@ -26,6 +26,7 @@ class CAboutDlg : public Dialog {
 
  private:
   void CentreOverOwner();
+  void ShowVersion();
   void MakeLink();
   void OpenAddress();
 

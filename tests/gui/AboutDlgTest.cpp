@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "res/Version.h"
 #include "res/resource.h"
 #include "shell/AboutDlg.h"
 #include "support/FrameFixture.h"
@@ -99,6 +100,20 @@ TEST(AboutBox, CentredOverItsOwnerWithTheAddressAsALink) {
   EXPECT_EQ(opened, L"https://www.calvex.example/zemi");
   EXPECT_LE(std::abs((box.left + box.right) - (ownerRect.left + ownerRect.right)), 2);
   EXPECT_LE(std::abs((box.top + box.bottom) - (ownerRect.top + ownerRect.bottom)), 2);
+}
+
+TEST(AboutBox, ShowsTheBuildsVersionAboveTheCopyright) {
+  TestTopWindow owner;
+  CAboutDlg about;
+  std::wstring text;
+  RunBox(owner.Get(), about, [&text](HWND dialog) {
+    wchar_t buffer[256] = {};
+    ::GetDlgItemTextW(dialog, IDC_ABOUT_TEXT, buffer, 256);
+    text = buffer;
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(text.rfind(L"Version " ZEMI_VERSION_WTEXT L"\n", 0), 0u) << text;
+  EXPECT_NE(text.find(L"Copyright"), std::wstring::npos) << text;
 }
 
 class AboutFromFrame : public FrameFixture {};
