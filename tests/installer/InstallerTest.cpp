@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cwchar>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +91,29 @@ bool UserKeyExists(const wchar_t* key) {
   return true;
 }
 
+// The programs that still run in a job, for the message of a timeout.
+std::string JobProcessNames(HANDLE job) {
+  constexpr std::size_t kMost = 64;
+  std::vector<BYTE> buffer(sizeof(JOBOBJECT_BASIC_PROCESS_ID_LIST) + kMost * sizeof(ULONG_PTR));
+  auto* list = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(buffer.data());
+  list->NumberOfAssignedProcesses = kMost;
+  if (::QueryInformationJobObject(job, JobObjectBasicProcessIdList, list, static_cast<DWORD>(buffer.size()), nullptr) ==
+      FALSE) {
+    return "?";
+  }
+  const auto* ids =
+      reinterpret_cast<const ULONG_PTR*>(buffer.data() + offsetof(JOBOBJECT_BASIC_PROCESS_ID_LIST, ProcessIdList));
+  std::string names;
+  for (DWORD i = 0; i < list->NumberOfProcessIdsInList && i < kMost; ++i) {
+    const Handle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(ids[i])));
+    char name[MAX_PATH] = "?";
+    DWORD length = MAX_PATH;
+    if (process) ::QueryFullProcessImageNameA(process.get(), 0, name, &length);
+    names += std::string(name) + " ";
+  }
+  return names;
+}
+
 // Runs a command line in a job and waits until every process of the job has
 // ended: the uninstaller hands its work to a copy of itself and returns at
 // once. The first process's exit code; nullopt if it did not start or the
@@ -123,8 +146,12 @@ std::optional<DWORD> RunToTheEnd(std::wstring commandLine, DWORD timeoutMs) {
                accounting.ActiveProcesses == 0;
       },
       timeoutMs);
+  if (!ended) {
+    ADD_FAILURE() << "still running after " << timeoutMs << " ms: " << JobProcessNames(job.get());
+    return std::nullopt;
+  }
   DWORD code = 0;
-  if (!ended || ::GetExitCodeProcess(process.get(), &code) == FALSE) return std::nullopt;
+  if (::GetExitCodeProcess(process.get(), &code) == FALSE) return std::nullopt;
   return code;
 }
 
@@ -216,7 +243,15 @@ void StartPanel(PanelProcess& panel, const Installed& at) {
   ASSERT_TRUE(WaitUntil([] { return FindPanelWindow() != nullptr; }, kPanelStartMs));
 }
 
-TEST(Installer, InstallsOverARunningPanelAndUninstallsKeepingThePlacement) {
+class Installer : public ::testing::Test {
+ protected:
+  // Touches the desktop before any job exists: on Wine the first process to
+  // do so starts the desktop's own process, which runs on for good and would
+  // keep a job from ever ending if an installer started it.
+  static void SetUpTestSuite() { ::GetDesktopWindow(); }
+};
+
+TEST_F(Installer, InstallsOverARunningPanelAndUninstallsKeepingThePlacement) {
   const Installed at;
   ASSERT_EQ(RunSetup(L"/S"), 0u);
   ExpectInstalled(at, true);
@@ -237,7 +272,7 @@ TEST(Installer, InstallsOverARunningPanelAndUninstallsKeepingThePlacement) {
   EXPECT_TRUE(StoredPlacement().has_value());
 }
 
-TEST(Installer, TakesTheLogOnChoiceAndRemovesThePlacementWhenAsked) {
+TEST_F(Installer, TakesTheLogOnChoiceAndRemovesThePlacementWhenAsked) {
   const Installed at;
   EXPECT_EQ(RunSetup(L"/S /LOGON=yes"), 2u);
   EXPECT_FALSE(Exists(at.panel));
