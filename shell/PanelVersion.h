@@ -1,6 +1,7 @@
 #pragma once
-// The panel's own version, as its version resource states it.
+// The panel's own version.
 #include <string>
 
-// "1.0.0.0" from the executable's file version; "unknown" without one.
+// The build's version ("1.0.0"), as the version record and the installer
+// carry it.
 std::wstring PanelVersionText();

@@ -9,7 +9,7 @@
 ZEMI_PACKAGES=(
   g++ cmake ninja-build googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix mingw-w64-tools clang lld
-  wine64 wine fonts-wine xvfb x11-utils fonts-wqy-microhei imagemagick xdotool
+  wine64 wine fonts-wine xvfb x11-utils fonts-wqy-microhei imagemagick xdotool nsis
 )
 
 zemi_packages_install_missing() {

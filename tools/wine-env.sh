@@ -16,7 +16,9 @@
 zemi_wine_env() {
   export WINEPREFIX=$1
   export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winebus.sys,wineusb.sys,winehid.sys=d"
+  # winemenubuilder would copy every Start menu shortcut and its icons into
+  # the Linux user's desktop menus (the installer test makes one).
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winebus.sys,wineusb.sys,winehid.sys,winemenubuilder.exe=d"
   export WINEARCH=win64
 }
 

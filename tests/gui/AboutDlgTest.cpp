@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "res/Version.h"
 #include "res/resource.h"
 #include "shell/AboutDlg.h"
 #include "sim/SimDemoScenario.h"
@@ -89,7 +90,7 @@ TEST(AboutBox, WithoutDriverTellsSoBesideThePanelVersion) {
     text = AboutText(box);
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   });
-  EXPECT_EQ(text, L"Version 1.0.0.0\nNo driver\nCopyright \u00A9 2026 Calvex.");
+  EXPECT_EQ(text, L"Version " ZEMI_VERSION_WTEXT L"\nNo driver\nCopyright \u00A9 2026 Calvex.");
 }
 
 TEST(AboutBox, CentredOverItsOwnerWithTheAddressAsALink) {
@@ -119,6 +120,20 @@ TEST(AboutBox, CentredOverItsOwnerWithTheAddressAsALink) {
   EXPECT_LE(std::abs((box.top + box.bottom) - (ownerRect.top + ownerRect.bottom)), 2);
 }
 
+TEST(AboutBox, ShowsTheBuildsVersionAboveTheCopyright) {
+  TestTopWindow owner;
+  CAboutDlg about;
+  std::wstring text;
+  RunBox(owner.Get(), about, [&text](HWND dialog) {
+    wchar_t buffer[256] = {};
+    ::GetDlgItemTextW(dialog, IDC_ABOUT_TEXT, buffer, 256);
+    text = buffer;
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(text.rfind(L"Version " ZEMI_VERSION_WTEXT L"\n", 0), 0u) << text;
+  EXPECT_NE(text.find(L"Copyright"), std::wstring::npos) << text;
+}
+
 class AboutFromFrame : public FrameFixture {};
 
 // With the driver open the box shows its version as the driver info page
@@ -139,7 +154,7 @@ TEST_F(AboutFromFrame, TheHelpCommandOpensTheBoxOverTheFrame) {
   ::KillTimer(nullptr, timer);
   whileOpen = nullptr;
   EXPECT_NE(openBox, nullptr);
-  EXPECT_EQ(text, L"Version 1.0.0.0\nDriver 3.12.5 (release)\nDriver interface 2.4\nCopyright \u00A9 2026 Calvex.");
+  EXPECT_EQ(text, L"Version " ZEMI_VERSION_WTEXT L"\nDriver 3.12.5 (release)\nDriver interface 2.4\nCopyright \u00A9 2026 Calvex.");
   EXPECT_FALSE(::IsWindow(openBox));
   EXPECT_TRUE(::IsWindowEnabled(frame.Handle()));
 }

@@ -46,9 +46,11 @@ TEST_F(MixerStrip, LinkedFadersMoveTogetherWithEveryMovementKey) {
   EXPECT_EQ(ItemText(strip_, IDC_OUTPUT_LEFT_GAIN), L"-60");
   EXPECT_EQ(ItemText(strip_, IDC_OUTPUT_RIGHT_GAIN), L"-60");
 
-  // The end of a move sends nothing more.
+  // The end of a move sends nothing more. Sent without pumping, so that no
+  // tick of the level poll comes between the two counts.
   const std::uint64_t before = Controls();
-  MoveTrack(strip_, IDC_OUTPUT_LEFT_FADER, 100, TB_ENDTRACK);
+  ::SendMessageW(strip_, WM_VSCROLL, MAKEWPARAM(TB_ENDTRACK, 0),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(strip_, IDC_OUTPUT_LEFT_FADER)));
   EXPECT_EQ(Controls(), before);
 }
 

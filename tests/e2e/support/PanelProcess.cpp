@@ -22,12 +22,14 @@ constexpr const wchar_t* kPlacementNames[] = {L"PosX", L"PosY", L"Width", L"Heig
 
 }  // namespace
 
-std::wstring PanelPath() {
+std::wstring BuildTreePath(const char* relativePath) {
   std::wstring path = ModuleFolder();
-  for (const char* c = ZEMI_PANEL_RELATIVE_PATH; *c != '\0'; ++c)
+  for (const char* c = relativePath; *c != '\0'; ++c)
     path.push_back(*c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*c)));
   return path;
 }
+
+std::wstring PanelPath() { return BuildTreePath(ZEMI_PANEL_RELATIVE_PATH); }
 
 HWND FindPanelWindow() { return ::FindWindowW(kPanelWindowClass, nullptr); }
 
@@ -66,9 +68,10 @@ PanelProcess::~PanelProcess() {
   if (process_ != nullptr) ::CloseHandle(process_);
 }
 
-bool PanelProcess::Start(std::wstring_view arguments) {
+bool PanelProcess::Start(std::wstring_view arguments) { return Start(PanelPath(), arguments); }
+
+bool PanelProcess::Start(const std::wstring& path, std::wstring_view arguments) {
   if (process_ != nullptr) return false;
-  const std::wstring path = PanelPath();
   std::wstring commandLine = L"\"" + path + L"\" ";
   commandLine.append(arguments);
   STARTUPINFOW startup{};

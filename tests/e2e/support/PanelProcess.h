@@ -14,6 +14,9 @@
 inline constexpr wchar_t kPanelWindowClass[] = L"{D2E79E7A-AA66-4f7c-B6A4-EFA3B66A605B}";
 inline constexpr wchar_t kPlacementKey[] = L"Software\\CALVEX\\zemi\\cpl";
 
+// The full path of a file of the same build tree, given relative to the test
+// program's folder with forward slashes.
+std::wstring BuildTreePath(const char* relativePath);
 // The full path of zemicpl.exe of the same build tree.
 std::wstring PanelPath();
 
@@ -39,6 +42,8 @@ class PanelProcess {
 
   // Starts zemicpl.exe with these arguments; false if it did not start.
   bool Start(std::wstring_view arguments);
+  // The same with another copy of the program (an installed one).
+  bool Start(const std::wstring& path, std::wstring_view arguments);
   bool IsRunning() const;
   // The exit code once the process has ended, or nullopt after timeoutMs.
   std::optional<DWORD> WaitForExit(DWORD timeoutMs) const;
