@@ -1,11 +1,22 @@
 #include "driver/DriverConnection.h"
 
-void DriverConnection::Start(HWND window) {
-  if (client_.IsOpen()) return;
+bool DriverConnection::Start(HWND window) {
+  if (client_.IsOpen()) return false;
   client_.ConnectControl(kWavbusDriverName);
-  if (!client_.IsOpen()) return;
+  if (!client_.IsOpen()) return false;
   notifyThread_.SetTarget(window, client_.NotifyEvent(), kWavbusNotifyMessage);
-  notifyThread_.Start();
+  if (notifyThread_.Start() != 0) {
+    // No notification would ever arrive: a failed connect, tried again at
+    // the next arrival.
+    client_.Disconnect();
+    return false;
+  }
+  // Devices left from an earlier connection were bound through it; the new
+  // one binds its own.
+  const bool cleared = client_.ClearDeviceList();
+  bool changed = false;
+  client_.UpdateDeviceList(&changed);
+  return cleared || changed;
 }
 
 void DriverConnection::Stop(WavbusDriver* observer) {

@@ -139,7 +139,7 @@ bool MainFrame::OnCreate() {
     InstallIcon(frame, ApplicationTitle(), ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP)), IDM_TRAY);
   }
   deviceNotifications_.Register(frame, kDriverInterfaceClass);
-  Start();
+  connection_.Start(frame);  // the tree is built next, with whatever devices it found
   RebuildPageTree();
   RestorePlacement(frame, true);
 
@@ -195,7 +195,14 @@ void MainFrame::UpdateLayout() {
   }
 }
 
-void MainFrame::Start() { connection_.Start(Handle()); }
+// A connection made now reads the devices the driver already has; the tree
+// follows when they changed.
+void MainFrame::Start() {
+  const bool changed = connection_.Start(Handle());
+  if (!connection_.IsConnected()) return;
+  ConnectObserverIfShown();
+  if (changed) ShowChangedDeviceList();
+}
 
 void MainFrame::Stop() { connection_.Stop(&observer_); }
 
@@ -346,16 +353,22 @@ void MainFrame::HandleNotification(const NotificationAction& action) {
 }
 
 void MainFrame::OnDeviceListChanged() {
-  WavbusCplClient& client = TheClient();
-  if (::IsWindowVisible(Handle()) != FALSE && !observer_.IsOpen()) observer_.ConnectObserver(kWavbusDriverName);
+  ConnectObserverIfShown();
   bool changed = false;
-  client.UpdateDeviceList(&changed);
-  if (changed) {
-    if (client.DeviceCount() == 0) Stop();
-    RebuildPageTree();
-    UpdateStatusBar();
-  }
+  TheClient().UpdateDeviceList(&changed);
+  if (changed) ShowChangedDeviceList();
   if (FormBase* selected = selection_.SelectedPage(); selected != nullptr) selected->Refresh();
+}
+
+// Without devices the driver connection ends; the tree follows the list.
+void MainFrame::ShowChangedDeviceList() {
+  if (TheClient().DeviceCount() == 0) Stop();
+  RebuildPageTree();
+  UpdateStatusBar();
+}
+
+void MainFrame::ConnectObserverIfShown() {
+  if (::IsWindowVisible(Handle()) != FALSE && !observer_.IsOpen()) observer_.ConnectObserver(kWavbusDriverName);
 }
 
 void MainFrame::OnDeviceChange(WPARAM event, LPARAM record) {

@@ -100,6 +100,8 @@ class MainFrame : public Window,
   void DrainNotifications();
   void HandleNotification(const NotificationAction& action);
   void OnDeviceListChanged();
+  void ShowChangedDeviceList();
+  void ConnectObserverIfShown();
   void OnDeviceChange(WPARAM event, LPARAM record);
   void OnShowWindow(bool shown);
   bool OnCommand(UINT command);

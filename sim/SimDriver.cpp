@@ -409,6 +409,12 @@ WavbusStatus SimDriver::SetClientMode(Request& request) {
     return WAVBUS_STATUS_INVALID_PARAMETER;
   }
   request.handle.clientMode = mode;
+  if (mode == kWavbusClientModeControl && state_.announceDevices && state_.deviceCount != 0 &&
+      request.handle.notifyEvent != 0) {
+    WAVBUS_MESSAGE message;
+    message.Init(kWavbusMessageTypeNotification, kWavbusNotifyDeviceListChanged);
+    QueueMessage(request.handle, request.handle.notifications, message, true);
+  }
   return WAVBUS_STATUS_SUCCESS;
 }
 
@@ -445,6 +451,11 @@ void SimDriver::Unload() {
 void SimDriver::SetDriverInfo(const WAVBUS_DRIVER_INFO& info) {
   std::lock_guard<std::mutex> lock(lock_);
   state_.driverInfo = info;
+}
+
+void SimDriver::AnnounceDevicesToNewClients(bool on) {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.announceDevices = on;
 }
 
 void SimDriver::SetRequestHandler(SimRequestHandler handler) {

@@ -49,6 +49,11 @@ class SimDriver final : public DeviceIo {
 
   void SetDriverInfo(const WAVBUS_DRIVER_INFO& info);
 
+  // Whether a new control client hears of the devices already present (a
+  // 3030 queued when it sets mode 2). Off from construction: a driver need
+  // not announce them.
+  void AnnounceDevicesToNewClients(bool on);
+
   // Request messages are answered by this handler; null restores the
   // driver's own, which carries out 1001, 1002, 1003 and 1005.
   void SetRequestHandler(SimRequestHandler handler);

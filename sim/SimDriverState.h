@@ -49,12 +49,12 @@ struct SimScheduledWork {
 };
 
 struct SimDriverStats {
-  std::uint64_t controls = 0;           // control requests received (seam and Dispatch)
-  std::uint64_t pended = 0;             // of which answered with ERROR_IO_PENDING
-  std::uint64_t requestMessages = 0;    // accepted PostRequestMessage requests
-  std::uint64_t repliesWithheld = 0;    // request messages never answered (fault)
-  std::uint64_t signalFailures = 0;     // SetEvent on a number the client gave failed
-  std::uint64_t allocations = 0;        // storage the driver made after construction
+  std::uint64_t controls = 0;         // control requests received (seam and Dispatch)
+  std::uint64_t pended = 0;           // of which answered with ERROR_IO_PENDING
+  std::uint64_t requestMessages = 0;  // accepted PostRequestMessage requests
+  std::uint64_t repliesWithheld = 0;  // request messages never answered (fault)
+  std::uint64_t signalFailures = 0;   // SetEvent on a number the client gave failed
+  std::uint64_t allocations = 0;      // storage the driver made after construction
 };
 
 struct SimDriverState {
@@ -63,6 +63,9 @@ struct SimDriverState {
   static constexpr std::size_t kMaxCompletionRules = 48;
 
   bool loaded = true;
+  // A new control client (mode 2 with a notify event) is told of the devices
+  // already present with a 3030 of its own.
+  bool announceDevices = false;
   WAVBUS_DRIVER_INFO driverInfo{kWavbusInterfaceMajor, 4, 3, 12, 5, 0};
   std::array<SimHandle, kMaxHandles> handles{};
   std::uint64_t handlesOpened = 0;  // makes each handle value unique

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "driver/DriverConnection.h"
+#include "driver/WavbusDevice.h"
 #include "driver/WavbusNotification.h"
 #include "support/MessageWindow.h"
+#include "sim/SimDemoScenario.h"
+#include "support/FailingNotifyThread.h"
 #include "support/SimFixture.h"
 
 namespace {
@@ -105,10 +108,51 @@ TEST_F(Connection, StartWhenConnectedChangesNothingAndStopJoinsBeforeDisconnecti
   connection_.Stop(nullptr);
 }
 
+// Devices present before the client connects are read at the connect,
+// whether or not the driver announces them; its own announcement then finds
+// nothing new.
+TEST_F(Connection, StartReadsTheDevicesAlreadyPresent) {
+  ASSERT_EQ(LoadDemoScenario(sim_), WAVBUS_STATUS_SUCCESS);
+  for (bool announced : {false, true}) {
+    sim_.AnnounceDevicesToNewClients(announced);
+    EXPECT_TRUE(connection_.Start(window_.Get())) << announced;
+    EXPECT_EQ(client_.DeviceCount(), 2u);
+    std::vector<NotificationReaction> seen;
+    DrainNotifications(client_, [&](const NotificationAction& action) { seen.push_back(action.reaction); });
+    EXPECT_EQ(seen.size(), announced ? 1u : 0u);
+    bool changed = true;
+    EXPECT_EQ(client_.UpdateDeviceList(&changed), WAVBUS_STATUS_SUCCESS);
+    EXPECT_FALSE(changed);
+    // The devices answer on connections of their own.
+    bool bypass = true;
+    EXPECT_EQ(client_.DeviceAt(1)->GetVolumeBypass(&bypass), WAVBUS_STATUS_SUCCESS);
+    connection_.Stop(nullptr);
+  }
+}
+
 TEST_F(Connection, AnAbsentDriverLeavesItDisconnectedWithoutAThread) {
   sim_.Unload();
   connection_.Start(window_.Get());
   EXPECT_FALSE(connection_.IsConnected());
   EXPECT_FALSE(notifyThread_.IsRunning());
   connection_.Stop(nullptr);
+}
+
+// Without its notify thread the client would stay connected and deaf: the
+// connect counts as failed and is made at the next start.
+TEST_F(Connection, ANotifyThreadThatCannotStartFailsTheConnect) {
+  FailingNotifyThread thread;
+  DriverConnection connection(client_, thread);
+  EXPECT_FALSE(connection.Start(window_.Get()));
+  EXPECT_FALSE(connection.IsConnected());
+  EXPECT_FALSE(thread.IsRunning());
+  EXPECT_FALSE(AnyConnectionOpen());
+
+  thread.failing = false;
+  connection.Start(window_.Get());
+  EXPECT_TRUE(connection.IsConnected());
+  EXPECT_TRUE(thread.IsRunning());
+  Queue(kWavbusNotifyDeviceListChanged, true);
+  EXPECT_EQ(CountPosts(window_), 1);
+  connection.Stop(nullptr);
 }

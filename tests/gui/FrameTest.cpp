@@ -117,6 +117,25 @@ TEST_F(Frame, DriverPresentShowsFixedItemsThenTheDevicesAfterTheFirstListChange)
   EXPECT_EQ(Pane(2), L"Current sampling rate: 48.000 kHz");
 }
 
+// Interfaces connected before the panel starts (the usual case at log-on)
+// show at once, whether or not the driver announces them to a new client;
+// its announcement then rebuilds nothing.
+TEST_F(Frame, DevicesPresentAtStartShowWithOrWithoutTheDriversAnnouncement) {
+  ASSERT_EQ(LoadDemoScenario(sim_, &demo_), WAVBUS_STATUS_SUCCESS);
+  for (bool announced : {false, true}) {
+    sim_.AnnounceDevicesToNewClients(announced);
+    MainFrame& frame = MakeFrame();
+    EXPECT_EQ(Tree(), FixedTree(kDemoDevices)) << announced;
+    EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
+    const FormBase* page = frame.DevicePage(demo_.second);
+    ASSERT_NE(page, nullptr);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(frame.DevicePage(demo_.second), page);
+    EXPECT_EQ(Pane(1), L"Streaming state: Running");
+    frame_.reset();
+  }
+}
+
 TEST_F(Frame, SelectingAnItemShowsItsPageAndHidesTheOneBefore) {
   MainFrame& frame = MakeFrame();
   LoadDemo();
