@@ -25,6 +25,8 @@ constexpr DWORD kRebarStyle =
     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | RBS_VARHEIGHT | RBS_AUTOSIZE | CCS_NODIVIDER;
 constexpr DWORD kSplitterStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 constexpr int kInitialSplitterPosition = 150;
+// The timer that runs the next drain of a long notification queue.
+constexpr UINT_PTR kDrainTimer = 1114;
 
 HINSTANCE Module() { return AppModule::Get().Instance(); }
 
@@ -306,7 +308,12 @@ void MainFrame::DrainNotifications() {
     return;
   }
   if (devices_.AnyMixerBusy()) return;
-  ::DrainNotifications(TheClient(), [this](const NotificationAction& action) { HandleNotification(action); });
+  const int read =
+      ::DrainNotifications(TheClient(), [this](const NotificationAction& action) { HandleNotification(action); });
+  // More may be queued. A timer message comes only when no input and no
+  // painting wait (a posted one would come before them), so the panel
+  // answers between drains.
+  if (read == kWavbusNotificationsPerDrain) ::SetTimer(Handle(), kDrainTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 void MainFrame::HandleNotification(const NotificationAction& action) {
@@ -479,6 +486,11 @@ LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
       }
       return 0;
     case kWavbusNotifyMessage:
+      DrainNotifications();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kDrainTimer) break;
+      ::KillTimer(frame, kDrainTimer);
       DrainNotifications();
       return 0;
     default:

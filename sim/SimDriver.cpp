@@ -384,13 +384,21 @@ WavbusStatus PopInto(SimMessageQueue& queue, void* out, std::uint32_t* bytes) {
 
 }  // namespace
 
-WavbusStatus SimDriver::ReadReplyMessage(Request& request) {
-  return PopInto(request.handle.replies, request.out, &request.bytes);
+WavbusStatus SimDriver::ReadQueue(Request& request, SimMessageQueue& queue) {
+  std::uint32_t code = 0;
+  if (state_.faults.Take(SimFaultKind::kInterpose, request.code, &code)) {
+    WAVBUS_MESSAGE message;
+    message.Init(kWavbusMessageTypeNotification, code);
+    std::memcpy(request.out, &message, sizeof(message));
+    request.bytes = sizeof(message);
+    return WAVBUS_STATUS_SUCCESS;
+  }
+  return PopInto(queue, request.out, &request.bytes);
 }
 
-WavbusStatus SimDriver::ReadNotifyMessage(Request& request) {
-  return PopInto(request.handle.notifications, request.out, &request.bytes);
-}
+WavbusStatus SimDriver::ReadReplyMessage(Request& request) { return ReadQueue(request, request.handle.replies); }
+
+WavbusStatus SimDriver::ReadNotifyMessage(Request& request) { return ReadQueue(request, request.handle.notifications); }
 
 // Only the low four bytes of each slot name the event; a zero number means
 // the client wants that event left alone.
@@ -512,6 +520,11 @@ bool SimDriver::WithholdReply(std::uint32_t messageCode, std::uint32_t times) {
 bool SimDriver::StaleReplyFirst(std::uint32_t messageCode, SimStaleReply how, std::uint32_t times) {
   std::lock_guard<std::mutex> lock(lock_);
   return state_.faults.Add(SimFaultKind::kStaleReply, messageCode, static_cast<std::uint32_t>(how), times);
+}
+
+bool SimDriver::InterposeMessages(std::uint32_t readCode, std::uint32_t messageCode, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kInterpose, readCode, messageCode, times);
 }
 
 void SimDriver::ClearFaults() {

@@ -124,6 +124,10 @@ class SimDriver final : public DeviceIo {
   // The reply of a plug-in read states `parameter` as its parameter word,
   // whatever was asked.
   bool SetReplyParameter(std::uint32_t parameter, std::uint32_t times = 1);
+  // The next `times` reads of one queue (the read code: reply or
+  // notification queue) each hand out a notification with `messageCode`
+  // ahead of what the queue holds, as a driver that keeps queuing would.
+  bool InterposeMessages(std::uint32_t readCode, std::uint32_t messageCode, std::uint32_t times);
   void ClearFaults();
 
   // Queue any message as it stands (also malformed ones) on a connection and
@@ -151,6 +155,7 @@ class SimDriver final : public DeviceIo {
   WavbusStatus PostRequestMessage(Request& request);
   WavbusStatus ReadReplyMessage(Request& request);
   WavbusStatus ReadNotifyMessage(Request& request);
+  WavbusStatus ReadQueue(Request& request, SimMessageQueue& queue);
   WavbusStatus SetEventHandles(Request& request);
   WavbusStatus SetClientMode(Request& request);
   WavbusStatus BindDevice(Request& request);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/DriverConnection.h"
+#include "driver/WavbusIoctl.h"
 #include "driver/WavbusDevice.h"
 #include "driver/WavbusNotification.h"
 #include "support/MessageWindow.h"
@@ -155,4 +156,22 @@ TEST_F(Connection, ANotifyThreadThatCannotStartFailsTheConnect) {
   Queue(kWavbusNotifyDeviceListChanged, true);
   EXPECT_EQ(CountPosts(window_), 1);
   connection.Stop(nullptr);
+}
+
+// A driver that keeps queuing must not hold the reader: each drain reads a
+// bounded number and says that more may wait.
+TEST_F(Connection, ADrainReadsABoundedNumber) {
+  connection_.Start(window_.Get());
+  ASSERT_TRUE(sim_.InterposeMessages(IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, kWavbusNotifySampleRateChanged, 10000));
+  int reactions = 0;
+  const auto react = [&](const NotificationAction&) { ++reactions; };
+  EXPECT_EQ(DrainNotifications(client_, react), kWavbusNotificationsPerDrain);
+  EXPECT_EQ(DrainNotifications(client_, react), kWavbusNotificationsPerDrain);
+  EXPECT_EQ(reactions, 2 * kWavbusNotificationsPerDrain);
+
+  sim_.ClearFaults();
+  Queue(kWavbusNotifyDeviceListChanged, false);
+  Queue(kWavbusNotifySampleRatePageChanged, false);
+  EXPECT_EQ(DrainNotifications(client_, react), 2);
+  connection_.Stop(nullptr);
 }

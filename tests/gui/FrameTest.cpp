@@ -252,6 +252,29 @@ TEST_F(Frame, NotificationsWaitWhileTheFrameIsDisabled) {
   EXPECT_EQ(frame.DevicePage(demo_.second), nullptr);
 }
 
+// A driver that keeps queuing: each drain reads a bounded number and leaves
+// the rest to a later one, so the user-interface thread gets back to input
+// and painting in between.
+TEST_F(Frame, ANotificationStormIsReadInBoundedDrains) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  constexpr std::uint32_t kStorm = 1000;
+  ASSERT_TRUE(sim_.InterposeMessages(IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, kWavbusNotifySampleRatePageChanged, kStorm));
+  const auto left = [this] {
+    return sim_.Inspect([](const SimDriverState& state) {
+      std::uint32_t remaining = 0;
+      for (const SimFaultRule& rule : state.faults.Rules()) {
+        if (rule.kind == SimFaultKind::kInterpose) remaining += rule.remaining;
+      }
+      return remaining;
+    });
+  };
+  ::SendMessageW(frame.Handle(), kWavbusNotifyMessage, 0, 0);
+  EXPECT_EQ(left(), kStorm - kWavbusNotificationsPerDrain);
+  ASSERT_TRUE(PumpUntil([&] { return left() == 0; }, 20000)) << left();
+  EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
+}
+
 struct StatusCase {
   std::uint32_t state;
   const wchar_t* text;
