@@ -71,8 +71,9 @@ void WavbusApiContext::Close() {
 }
 
 WavbusStatus WavbusApiContext::Ioctl(std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
-                                     std::uint32_t outSize, std::uint32_t* bytesReturned) {
+                                     std::uint32_t outSize, std::uint32_t* bytesReturned, bool* truncated) {
   WnLock lock(lock_);
+  if (truncated != nullptr) *truncated = false;
   if (!IsOpen()) return WAVBUS_STATUS_NOT_OPENED;
 
   OVERLAPPED overlapped{};
@@ -88,7 +89,10 @@ WavbusStatus WavbusApiContext::Ioctl(std::uint32_t code, const void* in, std::ui
   }
   if (bytes > outSize) {
     bytes = outSize;
-    if (status == WAVBUS_STATUS_SUCCESS) status = WAVBUS_STATUS_INVALID_LENGTH;
+    if (status == WAVBUS_STATUS_SUCCESS) {
+      status = WAVBUS_STATUS_INVALID_LENGTH;
+      if (truncated != nullptr) *truncated = true;
+    }
   }
   if (bytesReturned != nullptr) *bytesReturned = bytes;
   return status;

@@ -33,10 +33,12 @@ class WavbusApiContext {
   bool IsOpen() const { return handle_ != nullptr; }
 
   // One control request, waited for without a time limit. The byte count,
-  // when asked for, is stored also on failure; a count above the output
-  // room is never passed on and fails with INVALID_LENGTH.
+  // when asked for, is stored also on failure. A count above the output room
+  // is never passed on: it is cut to the room and a request that succeeded
+  // fails with INVALID_LENGTH; truncated, when asked for, tells this apart
+  // from the driver failing with that status itself.
   WavbusStatus Ioctl(std::uint32_t code, const void* in, std::uint32_t inSize, void* out, std::uint32_t outSize,
-                     std::uint32_t* bytesReturned = nullptr);
+                     std::uint32_t* bytesReturned = nullptr, bool* truncated = nullptr);
 
   WavbusStatus GetDriverInfo(WAVBUS_DRIVER_INFO* info);
 

@@ -36,7 +36,7 @@ class WavbusClient : public WavbusDriver {
   void SetSequenceForTest(std::uint32_t sequence) { sequence_ = sequence; }
 
  private:
-  WavbusStatus ReadMessage(std::uint32_t code, WAVBUS_MESSAGE* message);
+  WavbusStatus ReadMessage(std::uint32_t code, WAVBUS_MESSAGE* message, bool* malformed);
   WavbusStatus SendSetting(std::uint32_t code, const void* payload, std::uint32_t length, DWORD timeoutMs);
 
   std::uint32_t sequence_ = 0;

@@ -69,9 +69,11 @@ WavbusStatus WavbusDevice::SetMixerWeights(WAVBUS_WEIGHT_ITEM* items, std::uint3
 WavbusStatus WavbusDevice::GetMixerPins(std::uint32_t kind, std::uint32_t* pins, std::uint32_t room,
                                         std::uint32_t* count) {
   std::uint32_t bytes = 0;
-  WavbusStatus status = Ioctl(IOCTL_WAVBUS_GET_MIXER_PINS, &kind, sizeof(kind), pins, room * 4, &bytes);
-  // A count above the room is cut to the room: the pins that fit are used.
-  if (status == WAVBUS_STATUS_INVALID_LENGTH && bytes == room * 4) status = WAVBUS_STATUS_SUCCESS;
+  bool truncated = false;
+  WavbusStatus status = Ioctl(IOCTL_WAVBUS_GET_MIXER_PINS, &kind, sizeof(kind), pins, room * 4, &bytes, &truncated);
+  // A count above the room after a successful request is cut to the room:
+  // the pins that fit are used. The driver's own failure copies nothing.
+  if (truncated) status = WAVBUS_STATUS_SUCCESS;
   *count = status == WAVBUS_STATUS_SUCCESS ? bytes / 4 : 0;
   return status;
 }

@@ -213,6 +213,19 @@ TEST_F(Operations, MixerPinsLevelsVolumesAndWeights) {
   // The caller's room bounds what comes back.
   ASSERT_EQ(device->GetMixerPins(kWavbusPinKindHardwareOutputs, destinations, 2, &count), WAVBUS_STATUS_SUCCESS);
   EXPECT_EQ(count, 2u);
+  // A count above the room is cut to it after a successful request only;
+  // the driver's own failure, with whatever count, copies nothing.
+  sim_.SetByteCount(IOCTL_WAVBUS_GET_MIXER_PINS, 4096);
+  ASSERT_EQ(device->GetMixerPins(kWavbusPinKindHardwareOutputs, destinations, 2, &count), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(count, 2u);
+  for (std::uint32_t bytes : {8u, 4096u}) {
+    sim_.FailControl(IOCTL_WAVBUS_GET_MIXER_PINS, WAVBUS_STATUS_INVALID_LENGTH);
+    sim_.SetByteCount(IOCTL_WAVBUS_GET_MIXER_PINS, bytes);
+    EXPECT_EQ(device->GetMixerPins(kWavbusPinKindHardwareOutputs, destinations, 2, &count),
+              WAVBUS_STATUS_INVALID_LENGTH)
+        << bytes;
+    EXPECT_EQ(count, 0u);
+  }
 
   WAVBUS_LEVEL_ITEM levels[4] = {};
   for (int i = 0; i < 4; ++i) levels[i].pin = inputs[i];

@@ -188,12 +188,18 @@ TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {
   EXPECT_EQ(client_.SetSampleRate(12345, 2000), WAVBUS_STATUS_INVALID_SAMPLE_RATE);
 
   // A notification in the reply queue is dropped; a reply whose length field
-  // claims more than the payload area fails the exchange.
+  // claims more than the payload area is no reply: the exchange times out.
   sim_.SetRequestHandler([](const WAVBUS_MESSAGE&, WAVBUS_MESSAGE& reply) { reply.payloadLength = 600; });
   WAVBUS_MESSAGE noise;
   noise.Init(kWavbusMessageTypeNotification, kWavbusNotifySampleRateChanged);
   ASSERT_TRUE(sim_.QueueReply(handle, noise, false));
-  EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_INVALID_MSG_SIZE);
+  EXPECT_EQ(client_.SetSampleRate(48000, 100), WAVBUS_STATUS_TIMEOUT);
+
+  // The driver failing a read of the queue itself ends the exchange with its
+  // status, also with the one the transport uses for an over-long count.
+  sim_.SetRequestHandler(nullptr);
+  sim_.FailControl(IOCTL_WAVBUS_READ_REPLY_MESSAGE, WAVBUS_STATUS_INVALID_LENGTH);
+  EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_INVALID_LENGTH);
 
   // A post that fails is returned as it is; nothing is waited for.
   sim_.FailControl(IOCTL_WAVBUS_POST_REQUEST_MESSAGE, WAVBUS_STATUS_NO_MEMORY);
@@ -201,6 +207,34 @@ TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {
 
   WavbusCplClient closed;
   EXPECT_EQ(closed.SetSampleRate(48000, 2000), WAVBUS_STATUS_NOT_OPENED);
+}
+
+// A malformed message ahead of the reply is dropped like any other message
+// that is not the reply: the change the driver made is reported as made.
+TEST_F(Transport, AMalformedMessageAheadOfTheReplyIsDropped) {
+  EchoRequests();
+  ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  HANDLE handle = OnlyConnection([](const SimHandle& h) { return reinterpret_cast<HANDLE>(h.value); });
+  struct Case {
+    const char* what;
+    std::uint32_t headerSize, payloadLength, byteCount;  // byteCount 0: as read
+  } const cases[] = {
+      {"header size", 16, 0, 0},
+      {"length above the payload area", 32, 600, 0},
+      {"length above what was transferred", 32, 100, 40},
+      {"count above the buffer", 32, 0, 4096},
+  };
+  for (const Case& c : cases) {
+    WAVBUS_MESSAGE bad;
+    bad.Init(kWavbusMessageTypeReply, kWavbusReplyCode);
+    bad.headerSize = c.headerSize;
+    bad.payloadLength = c.payloadLength;
+    bad.sequence = client_.Sequence() + 1;  // even one that names the request
+    ASSERT_TRUE(sim_.QueueReply(handle, bad, false));
+    if (c.byteCount != 0) sim_.SetByteCount(IOCTL_WAVBUS_READ_REPLY_MESSAGE, c.byteCount);
+    EXPECT_EQ(Echo(44100 + c.headerSize), WAVBUS_STATUS_SUCCESS) << c.what;
+    EXPECT_EQ(reply_.result, 44100 + c.headerSize) << c.what;
+  }
 }
 
 TEST_F(Transport, ReadNotificationSkipsWhatIsNotANotification) {
