@@ -392,3 +392,29 @@ TEST_F(Operations, RequestsOnAClosedOrGoneDevice) {
   WAVBUS_SAMPLE_RATES rates{};
   EXPECT_EQ(closed.GetSampleRates(&rates), WAVBUS_STATUS_NOT_OPENED);
 }
+
+// A count whose size in bytes wraps past 32 bits would go out as a small
+// request; it is refused before anything is sent.
+TEST_F(Operations, CountsWhoseSizeWouldWrapAreRefused) {
+  WavbusDevice* device = Device(demo_.first);
+  ASSERT_NE(device, nullptr);
+  const auto wrapping = [](std::size_t itemSize) {
+    return static_cast<std::uint32_t>((std::uint64_t{1} << 32) / itemSize + 1);
+  };
+  WAVBUS_LEVEL_ITEM level{};
+  WAVBUS_VOLUME_ITEM volume{};
+  WAVBUS_WEIGHT_ITEM weight{};
+  std::uint32_t pins[1] = {};
+  std::uint32_t count = 7;
+  const std::uint64_t before = Controls();
+  EXPECT_EQ(device->GetInputLevels(&level, wrapping(sizeof(level))), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(device->GetOutputLevels(&level, wrapping(sizeof(level))), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(device->GetMixerVolumes(&volume, wrapping(sizeof(volume))), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(device->SetMixerVolumes(&volume, wrapping(sizeof(volume))), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(device->GetMixerWeights(&weight, wrapping(sizeof(weight))), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(device->SetMixerWeights(&weight, wrapping(sizeof(weight))), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(device->GetMixerPins(kWavbusPinKindHardwareOutputs, pins, wrapping(sizeof(pins[0])), &count),
+            WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(Controls(), before);
+}
