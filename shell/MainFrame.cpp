@@ -184,7 +184,10 @@ void MainFrame::UpdateLayout() {
     ::GetWindowRect(rebar_, &rect);
     top = rect.bottom - rect.top;
   }
-  if (statusBar_.Handle() != nullptr && ::IsWindowVisible(statusBar_.Handle()) != FALSE) {
+  // By the bar's own style: no child of a hidden frame is visible, and the
+  // frame is laid out while hidden too (-hide, a restored placement).
+  const HWND statusBar = statusBar_.Handle();
+  if (statusBar != nullptr && (::GetWindowLongPtrW(statusBar, GWL_STYLE) & WS_VISIBLE) != 0) {
     ::SendMessageW(statusBar_.Handle(), WM_SIZE, 0, 0);
     statusBar_.UpdateLayout();
     RECT rect{};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/WavbusIoctl.h"
@@ -91,6 +92,47 @@ TEST_F(Frame, FramesStyleSizeAndBars) {
   EXPECT_EQ(splitter.top, ChildRect(frame.Rebar()).bottom);
   EXPECT_EQ(splitter.bottom, ChildRect(frame.StatusBarWindow()).top);
   EXPECT_EQ(ChildRect(frame.Selection().Handle()).right, 150);
+}
+
+// Laid out while hidden (-hide, a restored placement of another size), the
+// splitter still ends where the status bar begins and its panes follow the
+// frame's width; and so after it is shown.
+TEST_F(Frame, LayoutWhileHiddenLeavesTheStatusBarItsRoom) {
+  const auto expectLayout = [this](const char* when) {
+    MainFrame& frame = *frame_;
+    RECT client{};
+    ::GetClientRect(frame.Handle(), &client);
+    const RECT splitter = ChildRect(frame.Splitter().Handle());
+    const RECT status = ChildRect(frame.StatusBarWindow());
+    EXPECT_EQ(splitter.bottom, status.top) << when;
+    EXPECT_EQ(status.bottom, client.bottom) << when;
+    EXPECT_EQ(splitter.right, client.right) << when;
+    RECT inside{};
+    ::GetClientRect(frame.Splitter().Handle(), &inside);
+    EXPECT_EQ(ChildRect(frame.CurrentPage()->GetPageWindow()).right, inside.right) << when;
+    EXPECT_EQ(ChildRect(frame.Selection().Handle()).bottom, inside.bottom) << when;
+  };
+  for (bool placed : {false, true}) {
+    if (placed) {
+      const std::pair<const wchar_t*, DWORD> values[] = {
+          {L"PosX", 60}, {L"PosY", 50}, {L"Width", 700}, {L"Height", 560}};
+      for (const auto& [name, value] : values) {
+        ASSERT_EQ(
+            ::RegSetKeyValueW(HKEY_CURRENT_USER, ScratchKeyPath().c_str(), name, REG_DWORD, &value, sizeof(value)),
+            ERROR_SUCCESS);
+      }
+    }
+    MainFrame& frame = MakeFrame(false);
+    ASSERT_FALSE(::IsWindowVisible(frame.Handle()));
+    RECT window{};
+    ::GetWindowRect(frame.Handle(), &window);
+    EXPECT_EQ(window.right - window.left, placed ? 700 : 550);
+    expectLayout(placed ? "hidden, placed" : "hidden");
+    ::ShowWindow(frame.Handle(), SW_SHOW);
+    PumpUntilIdle();
+    expectLayout(placed ? "shown, placed" : "shown");
+    frame_.reset();
+  }
 }
 
 TEST_F(Frame, DriverPresentShowsFixedItemsThenTheDevicesAfterTheFirstListChange) {
