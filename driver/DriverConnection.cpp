@@ -19,6 +19,16 @@ bool DriverConnection::Start(HWND window) {
   return cleared || changed;
 }
 
+bool DriverConnection::OnArrival(HWND window, WavbusDriver* observer) {
+  if (!client_.IsOpen()) return Start(window);
+  WAVBUS_DRIVER_INFO info{};
+  if (client_.GetDriverInfo(&info) == WAVBUS_STATUS_SUCCESS) return false;
+  Stop(observer);
+  // Forgotten also when the driver cannot be reached again.
+  const bool cleared = client_.ClearDeviceList();
+  return Start(window) || cleared;
+}
+
 void DriverConnection::Stop(WavbusDriver* observer) {
   if (observer != nullptr) observer->Disconnect();
   if (!client_.IsOpen()) return;

@@ -21,6 +21,13 @@ class DriverConnection {
   // that cannot start, leaves it closed.
   bool Start(HWND window);
 
+  // An arrival of the driver's interface: connects as Start does. When the
+  // client is open already, a cheap request tells whether its driver still
+  // answers; one that was restarted left the connection dead, so it is
+  // dropped (observer, thread, client and devices) and made again. True when
+  // the device list changed.
+  bool OnArrival(HWND window, WavbusDriver* observer);
+
   // Disconnects the observer connection, then, if the client is open, stops
   // and joins the notify thread and disconnects the client.
   void Stop(WavbusDriver* observer);

@@ -200,13 +200,13 @@ void MainFrame::UpdateLayout() {
   }
 }
 
-// A connection made now reads the devices the driver already has; the tree
-// follows when they changed.
-void MainFrame::Start() {
-  const bool changed = connection_.Start(Handle());
-  if (!connection_.IsConnected()) return;
-  ConnectObserverIfShown();
-  if (changed) ShowChangedDeviceList();
+void MainFrame::Start() { AfterConnect(connection_.Start(Handle())); }
+
+// A connection made now has read the devices the driver already has; the
+// tree follows when they changed.
+void MainFrame::AfterConnect(bool devicesChanged) {
+  if (connection_.IsConnected()) ConnectObserverIfShown();
+  if (devicesChanged) ShowChangedDeviceList();
 }
 
 void MainFrame::Stop() { connection_.Stop(&observer_); }
@@ -381,8 +381,12 @@ void MainFrame::ConnectObserverIfShown() {
   if (::IsWindowVisible(Handle()) != FALSE && !observer_.IsOpen()) observer_.ConnectObserver(kWavbusDriverName);
 }
 
+// An arrival connects, and makes the connection again when the driver was
+// restarted under it.
 void MainFrame::OnDeviceChange(WPARAM event, LPARAM record) {
-  if (event == DBT_DEVICEARRIVAL && IsNamedInterfaceArrival(record)) Start();
+  if (event == DBT_DEVICEARRIVAL && IsNamedInterfaceArrival(record)) {
+    AfterConnect(connection_.OnArrival(Handle(), &observer_));
+  }
 }
 
 void MainFrame::OnShowWindow(bool shown) {

@@ -100,6 +100,7 @@ class MainFrame : public Window,
   void DrainNotifications();
   void HandleNotification(const NotificationAction& action);
   void OnDeviceListChanged();
+  void AfterConnect(bool devicesChanged);
   void ShowChangedDeviceList();
   void ConnectObserverIfShown();
   void OnDeviceChange(WPARAM event, LPARAM record);

@@ -456,6 +456,11 @@ void SimDriver::Unload() {
   }
 }
 
+void SimDriver::Restart() {
+  Unload();
+  Load();
+}
+
 void SimDriver::SetDriverInfo(const WAVBUS_DRIVER_INFO& info) {
   std::lock_guard<std::mutex> lock(lock_);
   state_.driverInfo = info;

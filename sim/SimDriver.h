@@ -46,6 +46,9 @@ class SimDriver final : public DeviceIo {
   // with ERROR_FILE_NOT_FOUND until Load.
   void Load();
   void Unload();
+  // Unload, then Load: the devices stay, every connection open now is dead,
+  // and no client hears of it.
+  void Restart();
 
   void SetDriverInfo(const WAVBUS_DRIVER_INFO& info);
 

@@ -175,3 +175,35 @@ TEST_F(Connection, ADrainReadsABoundedNumber) {
   EXPECT_EQ(DrainNotifications(client_, react), 2);
   connection_.Stop(nullptr);
 }
+
+// A driver restarted without a word leaves the open client on a dead
+// connection; the arrival of its interface finds that and connects again.
+TEST_F(Connection, AnArrivalAfterADriverRestartConnectsAgain) {
+  ASSERT_EQ(LoadDemoScenario(sim_), WAVBUS_STATUS_SUCCESS);
+  ASSERT_TRUE(connection_.Start(window_.Get()));
+  const HANDLE first = ControlHandle();
+  EXPECT_FALSE(connection_.OnArrival(window_.Get(), nullptr));  // alive: nothing changes
+  EXPECT_EQ(ControlHandle(), first);
+
+  sim_.Restart();
+  WavbusCplClient observer;
+  ASSERT_EQ(observer.ConnectObserver(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  EXPECT_TRUE(connection_.OnArrival(window_.Get(), &observer));
+  EXPECT_FALSE(observer.IsOpen());
+  ASSERT_TRUE(connection_.IsConnected());
+  EXPECT_NE(ControlHandle(), first);
+  WAVBUS_SAMPLE_RATES rates{};
+  EXPECT_EQ(client_.GetSampleRates(&rates), WAVBUS_STATUS_SUCCESS);
+  ASSERT_EQ(client_.DeviceCount(), 2u);
+  bool bypass = true;
+  EXPECT_EQ(client_.DeviceAt(0)->GetVolumeBypass(&bypass), WAVBUS_STATUS_SUCCESS);
+  Queue(kWavbusNotifyDeviceListChanged, true);
+  EXPECT_EQ(CountPosts(window_), 1);
+
+  // Gone for good at the arrival: closed, and its devices forgotten.
+  sim_.Unload();
+  EXPECT_TRUE(connection_.OnArrival(window_.Get(), nullptr));
+  EXPECT_FALSE(connection_.IsConnected());
+  EXPECT_FALSE(notifyThread_.IsRunning());
+  EXPECT_EQ(client_.DeviceCount(), 0u);
+}

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/WavbusDevice.h"
 #include "driver/WavbusIoctl.h"
 #include "driver/WavbusMessage.h"
 #include "res/resource.h"
@@ -23,6 +24,8 @@ std::vector<TreeEntry> FixedTree(std::vector<TreeEntry> devices = {}) {
   }
   return entries;
 }
+
+constexpr wchar_t kInterfaceName[] = L"\\\\?\\ROOT#ZEMI#0000#{92d905aa-53e4-45e2-a45f-8a7929cc1c90}";
 
 const std::vector<TreeEntry> kDemoDevices = {{1, L"Zemi"}, {1, L"Zemi"}, {1, L"Plugin1"}};
 
@@ -214,7 +217,7 @@ TEST_F(Frame, UnpluggingTheLastDeviceStopsAndAnArrivalStartsAgain) {
   EXPECT_EQ(Pane(1), L"Driver not available.");
 
   // Broadcasts that are not a named interface's arrival change nothing.
-  const ArrivalRecord named(L"\\\\?\\ROOT#ZEMI#0000#{92d905aa-53e4-45e2-a45f-8a7929cc1c90}");
+  const ArrivalRecord named(kInterfaceName);
   const ArrivalRecord unnamed(L"");
   DEV_BROADCAST_HDR volume{sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_VOLUME, 0};
   ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, unnamed.Get());
@@ -241,6 +244,30 @@ TEST_F(Frame, UnpluggingTheLastDeviceStopsAndAnArrivalStartsAgain) {
   const HANDLE before = ControlHandle();
   ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, named.Get());
   EXPECT_EQ(ControlHandle(), before);
+}
+
+// A driver restarted without a 3030 leaves the open connection dead; the
+// arrival of its interface finds that, connects again and shows the
+// devices, which answer, as do the driver's notifications.
+TEST_F(Frame, AnArrivalAfterADriverRestartConnectsAgain) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  const HANDLE before = ControlHandle();
+  sim_.Restart();
+  const ArrivalRecord named(kInterfaceName);
+  ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, named.Get());
+  ASSERT_NE(ControlHandle(), nullptr);
+  EXPECT_NE(ControlHandle(), before);
+  EXPECT_TRUE(TheNotifyThread().IsRunning());
+  EXPECT_TRUE(frame.Observer().IsOpen());
+  EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
+  EXPECT_EQ(Pane(1), L"Streaming state: Running");
+  WavbusDevice* device = TheClient().FindDevice(demo_.second.low, demo_.second.high);
+  ASSERT_NE(device, nullptr);
+  bool bypass = true;
+  EXPECT_EQ(device->GetVolumeBypass(&bypass), WAVBUS_STATUS_SUCCESS);
+  ASSERT_EQ(sim_.AsioHostSetSampleRate(96000), WAVBUS_STATUS_SUCCESS);
+  EXPECT_TRUE(PumpUntil([this] { return Pane(2) == L"Current sampling rate: 96.000 kHz"; })) << Pane(2);
 }
 
 TEST_F(Frame, NotificationsUpdateTheStatusBarAlsoForAnUnknownDevice) {
