@@ -5,7 +5,8 @@
 namespace {
 
 // A driver that answers forever with messages to drop must not hang the
-// user-interface thread: one read of a queue gives up after this many.
+// user-interface thread: one read of the notification queue gives up after
+// this many.
 constexpr int kMaxDroppedMessages = 1024;
 
 // A message's header as read: a header of another size, or a payload length
@@ -38,6 +39,9 @@ WavbusStatus WavbusClient::ReadMessage(std::uint32_t code, WAVBUS_MESSAGE* messa
   return status;
 }
 
+// One deadline for the whole exchange: wake-ups for messages that are not
+// the reply do not put it off, and the queue is read on while it holds
+// messages, however many, until the reply or the deadline.
 WavbusStatus WavbusClient::Transact(WAVBUS_MESSAGE* request, WAVBUS_MESSAGE* reply, DWORD timeoutMs) {
   WnLock lock(Lock());
   if (++sequence_ == 0) ++sequence_;  // 0 is never used
@@ -47,23 +51,31 @@ WavbusStatus WavbusClient::Transact(WAVBUS_MESSAGE* request, WAVBUS_MESSAGE* rep
   WavbusStatus status = Ioctl(IOCTL_WAVBUS_POST_REQUEST_MESSAGE, request, request->WireSize(), nullptr, 0);
   if (status != WAVBUS_STATUS_SUCCESS) return status;
 
+  const DWORD start = GetTickCount();
+  const auto remaining = [start, timeoutMs]() -> DWORD {
+    if (timeoutMs == INFINITE) return INFINITE;
+    const DWORD elapsed = GetTickCount() - start;  // unsigned: right across the counter's wrap
+    return elapsed < timeoutMs ? timeoutMs - elapsed : 0;
+  };
   for (;;) {
-    DWORD wait = WaitForSingleObject(ReplyEvent(), timeoutMs);
+    DWORD wait = WaitForSingleObject(ReplyEvent(), remaining());
     if (wait == WAIT_TIMEOUT) return WAVBUS_STATUS_TIMEOUT;
     if (wait != WAIT_OBJECT_0) return WAVBUS_STATUS_FAILED;
 
     // One signal may stand for several queued messages (the event is
     // auto-reset), so read the queue until it is empty before waiting again:
     // a stale reply and the right one may both be there.
-    for (int dropped = 0; dropped < kMaxDroppedMessages; ++dropped) {
+    for (;;) {
       bool malformed = false;
       status = ReadMessage(IOCTL_WAVBUS_READ_REPLY_MESSAGE, reply, &malformed);
       // A malformed message is no reply; the right one may still follow it.
-      if (malformed) continue;
-      if (status == WAVBUS_STATUS_NO_MORE_ITEMS) break;
-      if (status != WAVBUS_STATUS_SUCCESS) return status;
-      if (reply->type == kWavbusMessageTypeReply && reply->sequence == sequence) return WAVBUS_STATUS_SUCCESS;
-      // Another type, or the late reply to an older request: dropped.
+      if (!malformed) {
+        if (status == WAVBUS_STATUS_NO_MORE_ITEMS) break;
+        if (status != WAVBUS_STATUS_SUCCESS) return status;
+        if (reply->type == kWavbusMessageTypeReply && reply->sequence == sequence) return WAVBUS_STATUS_SUCCESS;
+        // Another type, or the late reply to an older request: dropped.
+      }
+      if (remaining() == 0) return WAVBUS_STATUS_TIMEOUT;
     }
   }
 }

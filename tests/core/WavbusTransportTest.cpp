@@ -1,7 +1,9 @@
 // The transport and the message channel against the simulated driver.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "driver/WavbusClient.h"
 #include "driver/WavbusIoctl.h"
@@ -171,6 +173,42 @@ TEST_F(Transport, ANeverAnsweredRequestTimesOutAndItsLateReplyIsDroppedLater) {
   reply_.Init(kWavbusMessageTypeNone, 0);
   ASSERT_TRUE(sim_.QueueReply(handle, stale));
   EXPECT_EQ(client_.Transact(&request, &reply_, 50), WAVBUS_STATUS_TIMEOUT);
+}
+
+// A driver that keeps queuing other messages neither puts the deadline off
+// nor hides the reply behind them.
+TEST_F(Transport, TheExchangeHasOneDeadlineAndReadsOnWhileMessagesAreQueued) {
+  EchoRequests();
+  ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  HANDLE handle = OnlyConnection([](const SimHandle& h) { return reinterpret_cast<HANDLE>(h.value); });
+
+  // Thousands of other messages read ahead of the reply, under one signal.
+  ASSERT_TRUE(sim_.InterposeMessages(IOCTL_WAVBUS_READ_REPLY_MESSAGE, kWavbusNotifySampleRateChanged, 3000));
+  EXPECT_EQ(Echo(7), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(reply_.result, 7u);
+
+  // A message with a signal every few milliseconds, and no reply: the
+  // exchange ends at its deadline, long before the noise would.
+  sim_.WithholdReply(kWavbusRequestSetSampleRate);
+  std::atomic<bool> done{false};
+  std::atomic<bool> noiseRanOut{false};
+  std::thread noise([&] {
+    WAVBUS_MESSAGE message;
+    message.Init(kWavbusMessageTypeNotification, kWavbusNotifySampleRateChanged);
+    const DWORD start = GetTickCount();
+    while (!done.load()) {
+      if (GetTickCount() - start > 5000) {
+        noiseRanOut.store(true);
+        return;
+      }
+      sim_.QueueReply(handle, message);
+      Sleep(2);
+    }
+  });
+  EXPECT_EQ(Echo(8, 100), WAVBUS_STATUS_TIMEOUT);
+  EXPECT_FALSE(noiseRanOut.load());
+  done.store(true);
+  noise.join();
 }
 
 TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {
