@@ -33,6 +33,7 @@ class SimDriver final : public DeviceIo {
   BOOL Control(HANDLE handle, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* bytesReturned,
                OVERLAPPED* overlapped) override;
   BOOL WaitResult(HANDLE handle, OVERLAPPED* overlapped, DWORD* bytesTransferred) override;
+  BOOL Cancel(HANDLE handle, OVERLAPPED* overlapped) override;
   void Close(HANDLE handle) override;
 
   // The work of one control request without the seam: no overlapped, no
@@ -64,7 +65,8 @@ class SimDriver final : public DeviceIo {
   // Devices, at any moment. PlugDevice gives the new device's id ({0, 0}
   // when eight are connected); UnplugDevice and SetDeviceFlags (bits 0 and
   // 8; bit 16 is the driver's) are false for an unknown id. Every control
-  // client hears of the change.
+  // client hears of the change. Requests pended on connections bound to an
+  // unplugged device complete with DEVICE_REMOVED.
   WAVBUS_DEVICE_ID PlugDevice(const SimDeviceDescription& description);
   bool UnplugDevice(WAVBUS_DEVICE_ID id);
   bool SetDeviceFlags(WAVBUS_DEVICE_ID id, std::uint32_t flags);
@@ -104,7 +106,8 @@ class SimDriver final : public DeviceIo {
   void ResumeLevelClock();
 
   // Completion of control requests with this code, or of every code without
-  // a rule of its own (kSimAnyCode).
+  // a rule of its own (kSimAnyCode); pended with kSimNeverMs, a request
+  // waits until it is cancelled or its connection, device or driver goes.
   // False when the rule table is full.
   bool SetCompletion(std::uint32_t code, SimCompletion completion);
 

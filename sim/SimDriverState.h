@@ -16,11 +16,15 @@
 #include "sim/SimHandle.h"
 #include "sim/SimSettings.h"
 
+// A pended request that completes only when it is cancelled, its connection
+// closed, its device unplugged or the driver unloaded.
+inline constexpr std::uint32_t kSimNeverMs = 0xFFFFFFFFu;
+
 // When a control request completes: at once, or later from the driver's
 // completion thread (the caller sees ERROR_IO_PENDING).
 struct SimCompletion {
   bool pended = false;
-  std::uint32_t delayMs = 0;  // after the request was issued, when pended
+  std::uint32_t delayMs = 0;  // after the request was issued, when pended; kSimNeverMs: never by itself
 };
 
 struct SimCompletionRule {
@@ -51,6 +55,7 @@ struct SimScheduledWork {
 struct SimDriverStats {
   std::uint64_t controls = 0;         // control requests received (seam and Dispatch)
   std::uint64_t pended = 0;           // of which answered with ERROR_IO_PENDING
+  std::uint64_t cancelled = 0;        // pended requests their caller cancelled
   std::uint64_t requestMessages = 0;  // accepted PostRequestMessage requests
   std::uint64_t repliesWithheld = 0;  // request messages never answered (fault)
   std::uint64_t signalFailures = 0;   // SetEvent on a number the client gave failed

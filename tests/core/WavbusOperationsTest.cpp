@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/WavbusClient.h"
@@ -417,4 +419,23 @@ TEST_F(Operations, CountsWhoseSizeWouldWrapAreRefused) {
             WAVBUS_STATUS_INVALID_PARAMETER);
   EXPECT_EQ(count, 0u);
   EXPECT_EQ(Controls(), before);
+}
+
+// A request pending on a device's connection completes when the device is
+// unplugged, as a request on that connection would answer now, instead of
+// waiting out the time limit.
+TEST_F(Operations, UnpluggingCompletesTheDevicesPendingRequests) {
+  WavbusDevice* device = Device(demo_.first);
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(sim_.SetCompletion(IOCTL_WAVBUS_GET_VOLUME_BYPASS, SimCompletion{true, kSimNeverMs}));
+  std::atomic<WavbusStatus> status{WAVBUS_STATUS_PENDING};
+  std::thread request([&] {
+    bool on = false;
+    status.store(device->GetVolumeBypass(&on));
+  });
+  const auto pended = [this] { return sim_.Inspect([](const SimDriverState& state) { return state.stats.pended; }); };
+  for (int i = 0; i < 500 && pended() == 0; ++i) Sleep(2);
+  ASSERT_TRUE(sim_.UnplugDevice(demo_.first));
+  request.join();
+  EXPECT_EQ(status.load(), WAVBUS_STATUS_DEVICE_REMOVED);
 }

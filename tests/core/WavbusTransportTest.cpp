@@ -109,6 +109,36 @@ TEST_F(Transport, IoctlCompletesAtOnceOrPendingAlike) {
   EXPECT_GT(pendedCount, 0u);
 }
 
+// A request the driver leaves pending for good is cancelled at the time
+// limit; once the cancellation has completed it fails with TIMEOUT, and the
+// connection serves the next request. (Without the limit the wait never
+// ended: the watchdog's unload would end it with DEVICE_REMOVED.)
+TEST_F(Transport, ARequestLeftPendingIsCancelledAtTheTimeLimit) {
+  ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  client_.SetRequestTimeLimit(100);
+  ASSERT_TRUE(sim_.SetCompletion(IOCTL_WAVBUS_GET_STATUS_COUNTERS, SimCompletion{true, kSimNeverMs}));
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    const DWORD start = GetTickCount();
+    while (!done.load() && GetTickCount() - start < 5000) Sleep(5);
+    if (!done.load()) sim_.Unload();
+  });
+  WAVBUS_STATUS_COUNTERS counters{};
+  EXPECT_EQ(client_.GetStatusCounters(&counters), WAVBUS_STATUS_TIMEOUT);
+  done.store(true);
+  watchdog.join();
+  const auto stats = sim_.Inspect([](const SimDriverState& state) { return state.stats; });
+  EXPECT_EQ(stats.cancelled, 1u);
+  EXPECT_EQ(stats.pended, 1u);
+
+  ASSERT_TRUE(sim_.SetCompletion(IOCTL_WAVBUS_GET_STATUS_COUNTERS, SimCompletion{}));
+  EXPECT_EQ(client_.GetStatusCounters(&counters), WAVBUS_STATUS_SUCCESS);
+  // One that completes within the limit is not cancelled.
+  ASSERT_TRUE(sim_.SetCompletion(IOCTL_WAVBUS_GET_STATUS_COUNTERS, SimCompletion{true, 20}));
+  EXPECT_EQ(client_.GetStatusCounters(&counters), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(sim_.Inspect([](const SimDriverState& state) { return state.stats.cancelled; }), 1u);
+}
+
 TEST_F(Transport, AByteCountAboveTheBufferIsNeverPassedOn) {
   WavbusApiContext context;
   ASSERT_EQ(context.Open(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
