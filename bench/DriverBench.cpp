@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <limits>
 
 #include "bench/BenchCheck.h"
 #include "driver/WavbusClient.h"
@@ -61,8 +62,11 @@ struct Bench {
     message.SetPayload(&ids[1], sizeof(ids[1]));
     for (int i = 0; i < count; ++i) sim.QueueNotification(control, message, i + 1 == count);
   }
+  // The whole queue, as the floor reads it (the frame reads it in bounded drains).
   int Drain() {
-    return DrainNotifications(client, [](const NotificationAction& action) { benchmark::DoNotOptimize(action); });
+    return DrainNotifications(
+        client, [](const NotificationAction& action) { benchmark::DoNotOptimize(action); },
+        std::numeric_limits<int>::max());
   }
 
   SimDriver sim;

@@ -1,11 +1,32 @@
 #include "driver/DriverConnection.h"
 
-void DriverConnection::Start(HWND window) {
-  if (client_.IsOpen()) return;
+bool DriverConnection::Start(HWND window) {
+  if (client_.IsOpen()) return false;
   client_.ConnectControl(kWavbusDriverName);
-  if (!client_.IsOpen()) return;
+  if (!client_.IsOpen()) return false;
   notifyThread_.SetTarget(window, client_.NotifyEvent(), kWavbusNotifyMessage);
-  notifyThread_.Start();
+  if (notifyThread_.Start() != 0) {
+    // No notification would ever arrive: a failed connect, tried again at
+    // the next arrival.
+    client_.Disconnect();
+    return false;
+  }
+  // Devices left from an earlier connection were bound through it; the new
+  // one binds its own.
+  const bool cleared = client_.ClearDeviceList();
+  bool changed = false;
+  client_.UpdateDeviceList(&changed);
+  return cleared || changed;
+}
+
+bool DriverConnection::OnArrival(HWND window, WavbusDriver* observer) {
+  if (!client_.IsOpen()) return Start(window);
+  WAVBUS_DRIVER_INFO info{};
+  if (client_.GetDriverInfo(&info) == WAVBUS_STATUS_SUCCESS) return false;
+  Stop(observer);
+  // Forgotten also when the driver cannot be reached again.
+  const bool cleared = client_.ClearDeviceList();
+  return Start(window) || cleared;
 }
 
 void DriverConnection::Stop(WavbusDriver* observer) {

@@ -13,10 +13,20 @@ class DriverConnection {
   DriverConnection(WavbusClient& client, WnPostWindowMessageThread& notifyThread)
       : client_(client), notifyThread_(notifyThread) {}
 
-  // Connects the client in control mode and starts the notify thread that
-  // posts kWavbusNotifyMessage to window. Nothing happens when the client is
-  // already open; a driver that is absent or refuses leaves it closed.
-  void Start(HWND window);
+  // Connects the client in control mode, starts the notify thread that
+  // posts kWavbusNotifyMessage to window, and reads the device list once: a
+  // driver need not announce to a new client the devices it already has.
+  // True when the device list changed. Nothing happens when the client is
+  // already open; a driver that is absent or refuses, or a notify thread
+  // that cannot start, leaves it closed.
+  bool Start(HWND window);
+
+  // An arrival of the driver's interface: connects as Start does. When the
+  // client is open already, a cheap request tells whether its driver still
+  // answers; one that was restarted left the connection dead, so it is
+  // dropped (observer, thread, client and devices) and made again. True when
+  // the device list changed.
+  bool OnArrival(HWND window, WavbusDriver* observer);
 
   // Disconnects the observer connection, then, if the client is open, stops
   // and joins the notify thread and disconnects the client.

@@ -71,8 +71,9 @@ void WavbusApiContext::Close() {
 }
 
 WavbusStatus WavbusApiContext::Ioctl(std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
-                                     std::uint32_t outSize, std::uint32_t* bytesReturned) {
+                                     std::uint32_t outSize, std::uint32_t* bytesReturned, bool* truncated) {
   WnLock lock(lock_);
+  if (truncated != nullptr) *truncated = false;
   if (!IsOpen()) return WAVBUS_STATUS_NOT_OPENED;
 
   OVERLAPPED overlapped{};
@@ -82,16 +83,32 @@ WavbusStatus WavbusApiContext::Ioctl(std::uint32_t code, const void* in, std::ui
   // The input is only read; the system's signature just lacks the const.
   if (!io_->Control(handle_, code, const_cast<void*>(in), inSize, out, outSize, &bytes, &overlapped)) {
     status = FailureStatus();
-    if (status == ERROR_IO_PENDING) {
-      status = io_->WaitResult(handle_, &overlapped, &bytes) ? WAVBUS_STATUS_SUCCESS : FailureStatus();
-    }
+    if (status == ERROR_IO_PENDING) status = WaitPending(&overlapped, &bytes);
   }
   if (bytes > outSize) {
     bytes = outSize;
-    if (status == WAVBUS_STATUS_SUCCESS) status = WAVBUS_STATUS_INVALID_LENGTH;
+    if (status == WAVBUS_STATUS_SUCCESS) {
+      status = WAVBUS_STATUS_INVALID_LENGTH;
+      if (truncated != nullptr) *truncated = true;
+    }
   }
   if (bytesReturned != nullptr) *bytesReturned = bytes;
   return status;
+}
+
+// The overlapped structure and the output buffer belong to the system until
+// the request has completed, so a request cancelled at the time limit is
+// waited for until its cancellation completes; it may have completed anyway,
+// and then its own result counts. A wait that fails leaves only the wait
+// without a limit.
+WavbusStatus WavbusApiContext::WaitPending(OVERLAPPED* overlapped, DWORD* bytes) {
+  bool cancelled = false;
+  if (WaitForSingleObject(overlapped->hEvent, requestTimeLimitMs_) == WAIT_TIMEOUT) {
+    cancelled = io_->Cancel(handle_, overlapped) != FALSE;
+  }
+  if (io_->WaitResult(handle_, overlapped, bytes)) return WAVBUS_STATUS_SUCCESS;
+  const WavbusStatus status = FailureStatus();
+  return cancelled && status == ERROR_OPERATION_ABORTED ? WAVBUS_STATUS_TIMEOUT : status;
 }
 
 WavbusStatus WavbusApiContext::IoctlRecord(std::uint32_t code, const void* in, std::uint32_t inSize, void* out,

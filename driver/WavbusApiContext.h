@@ -14,6 +14,10 @@ class DeviceIo;
 // interface class whose arrival reconnects the client.
 inline constexpr const wchar_t* kWavbusDriverName = L"{92D905AA-53E4-45e2-A45F-8A7929CC1C90}";
 inline constexpr std::size_t kWavbusDevicePathChars = 300;
+// How long a control request may stay pending. The driver completes them at
+// once; one that does not must not hold the user-interface thread, nor the
+// connection's lock, for good.
+inline constexpr DWORD kWavbusRequestTimeLimitMs = 10000;
 
 class WavbusApiContext {
  public:
@@ -32,13 +36,19 @@ class WavbusApiContext {
 
   bool IsOpen() const { return handle_ != nullptr; }
 
-  // One control request, waited for without a time limit. The byte count,
-  // when asked for, is stored also on failure; a count above the output
-  // room is never passed on and fails with INVALID_LENGTH.
+  // One control request. One still pending at the time limit is cancelled;
+  // once the cancellation has completed it fails with TIMEOUT. The byte count,
+  // when asked for, is stored also on failure. A count above the output room
+  // is never passed on: it is cut to the room and a request that succeeded
+  // fails with INVALID_LENGTH; truncated, when asked for, tells this apart
+  // from the driver failing with that status itself.
   WavbusStatus Ioctl(std::uint32_t code, const void* in, std::uint32_t inSize, void* out, std::uint32_t outSize,
-                     std::uint32_t* bytesReturned = nullptr);
+                     std::uint32_t* bytesReturned = nullptr, bool* truncated = nullptr);
 
   WavbusStatus GetDriverInfo(WAVBUS_DRIVER_INFO* info);
+
+  // kWavbusRequestTimeLimitMs unless set; INFINITE waits without a limit.
+  void SetRequestTimeLimit(DWORD milliseconds) { requestTimeLimitMs_ = milliseconds; }
 
  protected:
   // A request whose reply is one whole record: a reply shorter than the
@@ -48,10 +58,13 @@ class WavbusApiContext {
   WnCriticalSection& Lock() { return lock_; }
 
  private:
+  WavbusStatus WaitPending(OVERLAPPED* overlapped, DWORD* bytes);
+
   WnCriticalSection lock_;
   HANDLE handle_ = nullptr;
   WnEvent completion_;
   DeviceIo* io_ = nullptr;  // the seam this connection was opened through
+  DWORD requestTimeLimitMs_ = kWavbusRequestTimeLimitMs;
 };
 
 // Formats "\\.\<name>" into room for kWavbusDevicePathChars characters,

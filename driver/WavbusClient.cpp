@@ -5,28 +5,43 @@
 namespace {
 
 // A driver that answers forever with messages to drop must not hang the
-// user-interface thread: one read of a queue gives up after this many.
+// user-interface thread: one read of the notification queue gives up after
+// this many.
 constexpr int kMaxDroppedMessages = 1024;
 
-}  // namespace
-
-// Reads one message and checks its header before anything trusts it: a
-// count above the buffer, a header of another size or a payload length
-// beyond the payload area or beyond what was transferred fails.
-WavbusStatus WavbusClient::ReadMessage(std::uint32_t code, WAVBUS_MESSAGE* message) {
-  message->Init(kWavbusMessageTypeNone, 0);
-  std::uint32_t bytes = 0;
-  WavbusStatus status = Ioctl(code, nullptr, 0, message, sizeof(*message), &bytes);
-  if (status == WAVBUS_STATUS_INVALID_LENGTH) return WAVBUS_STATUS_INVALID_MSG_SIZE;
-  if (status != WAVBUS_STATUS_SUCCESS) return status;
+// A message's header as read: a header of another size, or a payload length
+// beyond the payload area or beyond what was transferred, is malformed.
+WavbusStatus CheckMessage(const WAVBUS_MESSAGE& message, std::uint32_t bytes) {
   if (bytes < kWavbusMessageHeaderSize) return WAVBUS_STATUS_INVALID_MSG_SIZE;
-  if (message->headerSize != kWavbusMessageHeaderSize) return WAVBUS_STATUS_INVALID_HD_SIZE;
-  if (message->payloadLength > kWavbusMessagePayloadSize || bytes < kWavbusMessageHeaderSize + message->payloadLength) {
+  if (message.headerSize != kWavbusMessageHeaderSize) return WAVBUS_STATUS_INVALID_HD_SIZE;
+  if (message.payloadLength > kWavbusMessagePayloadSize || bytes < kWavbusMessageHeaderSize + message.payloadLength) {
     return WAVBUS_STATUS_INVALID_MSG_SIZE;
   }
   return WAVBUS_STATUS_SUCCESS;
 }
 
+}  // namespace
+
+// Reads one message and checks it before anything trusts it. A malformed
+// one (a count above the buffer, or a bad header) is off the queue already:
+// the status tells what was wrong with it, and malformed tells it apart from
+// a read that failed.
+WavbusStatus WavbusClient::ReadMessage(std::uint32_t code, WAVBUS_MESSAGE* message, bool* malformed) {
+  message->Init(kWavbusMessageTypeNone, 0);
+  std::uint32_t bytes = 0;
+  bool truncated = false;
+  WavbusStatus status = Ioctl(code, nullptr, 0, message, sizeof(*message), &bytes, &truncated);
+  *malformed = truncated;
+  if (truncated) return WAVBUS_STATUS_INVALID_MSG_SIZE;
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+  status = CheckMessage(*message, bytes);
+  *malformed = status != WAVBUS_STATUS_SUCCESS;
+  return status;
+}
+
+// One deadline for the whole exchange: wake-ups for messages that are not
+// the reply do not put it off, and the queue is read on while it holds
+// messages, however many, until the reply or the deadline.
 WavbusStatus WavbusClient::Transact(WAVBUS_MESSAGE* request, WAVBUS_MESSAGE* reply, DWORD timeoutMs) {
   WnLock lock(Lock());
   if (++sequence_ == 0) ++sequence_;  // 0 is never used
@@ -36,30 +51,42 @@ WavbusStatus WavbusClient::Transact(WAVBUS_MESSAGE* request, WAVBUS_MESSAGE* rep
   WavbusStatus status = Ioctl(IOCTL_WAVBUS_POST_REQUEST_MESSAGE, request, request->WireSize(), nullptr, 0);
   if (status != WAVBUS_STATUS_SUCCESS) return status;
 
+  const DWORD start = GetTickCount();
+  const auto remaining = [start, timeoutMs]() -> DWORD {
+    if (timeoutMs == INFINITE) return INFINITE;
+    const DWORD elapsed = GetTickCount() - start;  // unsigned: right across the counter's wrap
+    return elapsed < timeoutMs ? timeoutMs - elapsed : 0;
+  };
   for (;;) {
-    DWORD wait = WaitForSingleObject(ReplyEvent(), timeoutMs);
+    DWORD wait = WaitForSingleObject(ReplyEvent(), remaining());
     if (wait == WAIT_TIMEOUT) return WAVBUS_STATUS_TIMEOUT;
     if (wait != WAIT_OBJECT_0) return WAVBUS_STATUS_FAILED;
 
     // One signal may stand for several queued messages (the event is
     // auto-reset), so read the queue until it is empty before waiting again:
     // a stale reply and the right one may both be there.
-    for (int dropped = 0; dropped < kMaxDroppedMessages; ++dropped) {
-      status = ReadMessage(IOCTL_WAVBUS_READ_REPLY_MESSAGE, reply);
-      if (status == WAVBUS_STATUS_NO_MORE_ITEMS) break;
-      if (status != WAVBUS_STATUS_SUCCESS) return status;
-      if (reply->type == kWavbusMessageTypeReply && reply->sequence == sequence) return WAVBUS_STATUS_SUCCESS;
-      // Another type, or the late reply to an older request: dropped.
+    for (;;) {
+      bool malformed = false;
+      status = ReadMessage(IOCTL_WAVBUS_READ_REPLY_MESSAGE, reply, &malformed);
+      // A malformed message is no reply; the right one may still follow it.
+      if (!malformed) {
+        if (status == WAVBUS_STATUS_NO_MORE_ITEMS) break;
+        if (status != WAVBUS_STATUS_SUCCESS) return status;
+        if (reply->type == kWavbusMessageTypeReply && reply->sequence == sequence) return WAVBUS_STATUS_SUCCESS;
+        // Another type, or the late reply to an older request: dropped.
+      }
+      if (remaining() == 0) return WAVBUS_STATUS_TIMEOUT;
     }
   }
 }
 
 WavbusStatus WavbusClient::ReadNotification(WAVBUS_MESSAGE* message) {
   for (int dropped = 0; dropped < kMaxDroppedMessages; ++dropped) {
-    WavbusStatus status = ReadMessage(IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, message);
+    bool malformed = false;
+    WavbusStatus status = ReadMessage(IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, message, &malformed);
     // A malformed message is already off the queue; dropping it keeps the
     // notifications behind it from waiting for the next signal.
-    if (status == WAVBUS_STATUS_INVALID_MSG_SIZE || status == WAVBUS_STATUS_INVALID_HD_SIZE) continue;
+    if (malformed) continue;
     if (status != WAVBUS_STATUS_SUCCESS) return status;
     if (message->type == kWavbusMessageTypeNotification) return WAVBUS_STATUS_SUCCESS;
   }

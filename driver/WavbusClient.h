@@ -8,7 +8,8 @@ inline constexpr DWORD kWavbusSettingTimeoutMs = 30000;
 class WavbusClient : public WavbusDriver {
  public:
   // One request/reply exchange. The reply with the request's sequence is
-  // left in reply; stale replies and other messages are dropped.
+  // left in reply; stale replies, other and malformed messages are dropped.
+  // timeoutMs bounds the whole exchange.
   WavbusStatus Transact(WAVBUS_MESSAGE* request, WAVBUS_MESSAGE* reply, DWORD timeoutMs);
 
   // The next queued notification (type 3); NO_MORE_ITEMS when the queue is
@@ -36,7 +37,7 @@ class WavbusClient : public WavbusDriver {
   void SetSequenceForTest(std::uint32_t sequence) { sequence_ = sequence; }
 
  private:
-  WavbusStatus ReadMessage(std::uint32_t code, WAVBUS_MESSAGE* message);
+  WavbusStatus ReadMessage(std::uint32_t code, WAVBUS_MESSAGE* message, bool* malformed);
   WavbusStatus SendSetting(std::uint32_t code, const void* payload, std::uint32_t length, DWORD timeoutMs);
 
   std::uint32_t sequence_ = 0;

@@ -37,8 +37,11 @@ WavbusStatus WavbusDevice::Refresh(const WAVBUS_DEVICE_INFO& record) {
   return OpenDevice(driverName_, record);
 }
 
+// A count whose size does not fit the request's 32-bit length would wrap
+// to a smaller request; it is refused and nothing is sent.
 WavbusStatus WavbusDevice::Batch(std::uint32_t code, void* items, std::uint32_t itemSize, std::uint32_t count) {
-  std::uint32_t size = itemSize * count;
+  if (count > UINT32_MAX / itemSize) return WAVBUS_STATUS_INVALID_PARAMETER;
+  const std::uint32_t size = itemSize * count;
   return IoctlRecord(code, items, size, items, size);
 }
 
@@ -68,10 +71,14 @@ WavbusStatus WavbusDevice::SetMixerWeights(WAVBUS_WEIGHT_ITEM* items, std::uint3
 
 WavbusStatus WavbusDevice::GetMixerPins(std::uint32_t kind, std::uint32_t* pins, std::uint32_t room,
                                         std::uint32_t* count) {
+  *count = 0;
+  if (room > UINT32_MAX / 4) return WAVBUS_STATUS_INVALID_PARAMETER;
   std::uint32_t bytes = 0;
-  WavbusStatus status = Ioctl(IOCTL_WAVBUS_GET_MIXER_PINS, &kind, sizeof(kind), pins, room * 4, &bytes);
-  // A count above the room is cut to the room: the pins that fit are used.
-  if (status == WAVBUS_STATUS_INVALID_LENGTH && bytes == room * 4) status = WAVBUS_STATUS_SUCCESS;
+  bool truncated = false;
+  WavbusStatus status = Ioctl(IOCTL_WAVBUS_GET_MIXER_PINS, &kind, sizeof(kind), pins, room * 4, &bytes, &truncated);
+  // A count above the room after a successful request is cut to the room:
+  // the pins that fit are used. The driver's own failure copies nothing.
+  if (truncated) status = WAVBUS_STATUS_SUCCESS;
   *count = status == WAVBUS_STATUS_SUCCESS ? bytes / 4 : 0;
   return status;
 }

@@ -27,7 +27,8 @@ class WavbusDevice : public WavbusApiContext {
   const wchar_t* DriverName() const { return driverName_; }
 
   // Batch reads and writes: the same caller array goes in with the pins set
-  // and comes back filled in.
+  // and comes back filled in. A count whose size in bytes does not fit 32
+  // bits fails with INVALID_PARAMETER, as does such a room of pins.
   WavbusStatus GetInputLevels(WAVBUS_LEVEL_ITEM* items, std::uint32_t count);
   WavbusStatus GetOutputLevels(WAVBUS_LEVEL_ITEM* items, std::uint32_t count);
   WavbusStatus GetMixerVolumes(WAVBUS_VOLUME_ITEM* items, std::uint32_t count);

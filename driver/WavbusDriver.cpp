@@ -148,6 +148,12 @@ WavbusStatus WavbusDriver::UpdateDeviceList(bool* changed) {
   return status;
 }
 
+bool WavbusDriver::ClearDeviceList() {
+  const bool had = !devices_.empty();
+  devices_.clear();
+  return had;
+}
+
 WavbusDevice* WavbusDriver::FindDevice(std::uint32_t deviceIdLow, std::uint32_t deviceIdHigh) const {
   for (const auto& device : devices_) {
     if (device->IdLow() == deviceIdLow && device->IdHigh() == deviceIdHigh) return device.get();

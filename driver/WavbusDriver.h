@@ -40,6 +40,9 @@ class WavbusDriver : public WavbusApiContext {
   // record; changed is set only when a device appeared or disappeared.
   WavbusStatus UpdateDeviceList(bool* changed);
 
+  // Forgets every device, closing its connection; true when there was one.
+  bool ClearDeviceList();
+
   WavbusDevice* FindDevice(std::uint32_t deviceIdLow, std::uint32_t deviceIdHigh) const;
   WavbusDevice* DeviceAt(std::size_t index) const;
   std::size_t DeviceCount() const { return devices_.size(); }

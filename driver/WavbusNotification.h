@@ -27,16 +27,23 @@ struct NotificationAction {
 // Decides the reaction to one notification message.
 NotificationAction DecideNotification(const WAVBUS_MESSAGE& message);
 
-// Reads every queued notification and hands each decision to react, until
-// the queue is empty or a read fails. Returns how many were read.
+// How many notifications one drain reads at most: a driver that keeps
+// queuing must not hold the user-interface thread, so the rest wait for a
+// later drain.
+inline constexpr int kWavbusNotificationsPerDrain = 32;
+
+// Reads queued notifications and hands each decision to react, until the
+// queue is empty, a read fails or `limit` were read. Returns how many were
+// read; `limit` means that more may be waiting.
 template <typename React>
-int DrainNotifications(WavbusClient& client, React&& react) {
+int DrainNotifications(WavbusClient& client, React&& react, int limit = kWavbusNotificationsPerDrain) {
   int count = 0;
   WAVBUS_MESSAGE message;
-  for (;;) {
+  while (count < limit) {
     message.Init(kWavbusMessageTypeNone, 0);
-    if (client.ReadNotification(&message) != WAVBUS_STATUS_SUCCESS) return count;
+    if (client.ReadNotification(&message) != WAVBUS_STATUS_SUCCESS) break;
     ++count;
     react(DecideNotification(message));
   }
+  return count;
 }

@@ -1,12 +1,19 @@
 #include "driver/WnPostWindowMessageThread.h"
 
-WnPostWindowMessageThread::WnPostWindowMessageThread() { stop_.Create(false, false, nullptr); }
-
 // The stop event is closed before the thread handle, as the members' order
 // of destruction would not do by itself.
 WnPostWindowMessageThread::~WnPostWindowMessageThread() {
   stop_.Close();
   thread_.Close();
+}
+
+DWORD WnPostWindowMessageThread::Start() {
+  if (thread_.Get() != nullptr) return ERROR_ALREADY_EXISTS;
+  if (stop_.Get() == nullptr) {
+    const DWORD error = CreateStopEvent(stop_);
+    if (stop_.Get() == nullptr) return error != 0 ? error : ERROR_INVALID_HANDLE;
+  }
+  return thread_.Start(this, 0, 0);
 }
 
 void WnPostWindowMessageThread::Stop() {

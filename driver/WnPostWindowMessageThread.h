@@ -6,7 +6,7 @@
 
 class WnPostWindowMessageThread : public WnThreadCallbackInterface {
  public:
-  WnPostWindowMessageThread();  // creates the stop event
+  WnPostWindowMessageThread() = default;
   ~WnPostWindowMessageThread() override;
 
   WnPostWindowMessageThread(const WnPostWindowMessageThread&) = delete;
@@ -20,7 +20,10 @@ class WnPostWindowMessageThread : public WnThreadCallbackInterface {
   }
 
   // Starts the thread on this object. 0, ERROR_ALREADY_EXISTS or the error.
-  DWORD Start() { return thread_.Start(this, 0, 0); }
+  // It never starts without its stop event, which nothing else could stop:
+  // the event is made at the first start, and again at a later start after
+  // it could not be.
+  DWORD Start();
 
   // Sets the stop event and joins the thread; harmless when not started.
   void Stop();
@@ -30,6 +33,10 @@ class WnPostWindowMessageThread : public WnThreadCallbackInterface {
   HANDLE StopEvent() const { return stop_.Get(); }
 
   std::uint32_t Run() override;
+
+ protected:
+  // Makes the stop event, auto-reset and not signalled: 0 or the error.
+  virtual DWORD CreateStopEvent(WnEvent& event) { return event.Create(false, false, nullptr); }
 
  private:
   WnThread thread_;

@@ -18,6 +18,7 @@ class Kernel32DeviceIo final : public DeviceIo {
   BOOL WaitResult(HANDLE handle, OVERLAPPED* overlapped, DWORD* bytesTransferred) override {
     return GetOverlappedResult(handle, overlapped, bytesTransferred, TRUE);
   }
+  BOOL Cancel(HANDLE handle, OVERLAPPED* overlapped) override { return CancelIoEx(handle, overlapped); }
   void Close(HANDLE handle) override { CloseHandle(handle); }
 };
 #else
@@ -32,6 +33,10 @@ class AbsentDeviceIo final : public DeviceIo {
     return FALSE;
   }
   BOOL WaitResult(HANDLE, OVERLAPPED*, DWORD*) override {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  BOOL Cancel(HANDLE, OVERLAPPED*) override {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }

@@ -23,6 +23,12 @@ class DeviceIo {
   // As GetOverlappedResult with the wait flag set.
   virtual BOOL WaitResult(HANDLE handle, OVERLAPPED* overlapped, DWORD* bytesTransferred) = 0;
 
+  // As CancelIoEx: asks that the pending request with this overlapped
+  // structure complete, failing with ERROR_OPERATION_ABORTED unless it
+  // completes first. FALSE with ERROR_NOT_FOUND when none is pending. The
+  // request still owns its buffers until WaitResult has seen it complete.
+  virtual BOOL Cancel(HANDLE handle, OVERLAPPED* overlapped) = 0;
+
   // As CloseHandle; failures are of no interest to the caller.
   virtual void Close(HANDLE handle) = 0;
 };

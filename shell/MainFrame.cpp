@@ -29,6 +29,8 @@ constexpr DWORD kRebarStyle =
     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | RBS_VARHEIGHT | RBS_AUTOSIZE | CCS_NODIVIDER;
 constexpr DWORD kSplitterStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 constexpr int kInitialSplitterPosition = 150;
+// The timer that runs the next drain of a long notification queue.
+constexpr UINT_PTR kDrainTimer = 1114;
 
 HINSTANCE Module() { return AppModule::Get().Instance(); }
 
@@ -135,7 +137,7 @@ bool MainFrame::OnCreate() {
     InstallIcon(frame, ApplicationTitle(), ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP)), IDM_TRAY);
   }
   deviceNotifications_.Register(frame, kDriverInterfaceClass);
-  Start();
+  connection_.Start(frame);  // the tree is built next, with whatever devices it found
   RebuildPageTree();
   RestorePlacement(frame, true);
 
@@ -178,7 +180,10 @@ void MainFrame::UpdateLayout() {
     ::GetWindowRect(rebar_, &rect);
     top = rect.bottom - rect.top;
   }
-  if (statusBar_.Handle() != nullptr && ::IsWindowVisible(statusBar_.Handle()) != FALSE) {
+  // By the bar's own style: no child of a hidden frame is visible, and the
+  // frame is laid out while hidden too (-hide, a restored placement).
+  const HWND statusBar = statusBar_.Handle();
+  if (statusBar != nullptr && (::GetWindowLongPtrW(statusBar, GWL_STYLE) & WS_VISIBLE) != 0) {
     ::SendMessageW(statusBar_.Handle(), WM_SIZE, 0, 0);
     statusBar_.UpdateLayout();
     RECT rect{};
@@ -191,7 +196,14 @@ void MainFrame::UpdateLayout() {
   }
 }
 
-void MainFrame::Start() { connection_.Start(Handle()); }
+void MainFrame::Start() { AfterConnect(connection_.Start(Handle())); }
+
+// A connection made now has read the devices the driver already has; the
+// tree follows when they changed.
+void MainFrame::AfterConnect(bool devicesChanged) {
+  if (connection_.IsConnected()) ConnectObserverIfShown();
+  if (devicesChanged) ShowChangedDeviceList();
+}
 
 void MainFrame::Stop() { connection_.Stop(&observer_); }
 
@@ -296,7 +308,12 @@ void MainFrame::DrainNotifications() {
     return;
   }
   if (devices_.AnyMixerBusy()) return;
-  ::DrainNotifications(TheClient(), [this](const NotificationAction& action) { HandleNotification(action); });
+  const int read =
+      ::DrainNotifications(TheClient(), [this](const NotificationAction& action) { HandleNotification(action); });
+  // More may be queued. A timer message comes only when no input and no
+  // painting wait (a posted one would come before them), so the panel
+  // answers between drains.
+  if (read == kWavbusNotificationsPerDrain) ::SetTimer(Handle(), kDrainTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 void MainFrame::HandleNotification(const NotificationAction& action) {
@@ -343,20 +360,30 @@ void MainFrame::HandleNotification(const NotificationAction& action) {
 }
 
 void MainFrame::OnDeviceListChanged() {
-  WavbusCplClient& client = TheClient();
-  if (::IsWindowVisible(Handle()) != FALSE && !observer_.IsOpen()) observer_.ConnectObserver(kWavbusDriverName);
+  ConnectObserverIfShown();
   bool changed = false;
-  client.UpdateDeviceList(&changed);
-  if (changed) {
-    if (client.DeviceCount() == 0) Stop();
-    RebuildPageTree();
-    UpdateStatusBar();
-  }
+  TheClient().UpdateDeviceList(&changed);
+  if (changed) ShowChangedDeviceList();
   if (FormBase* selected = selection_.SelectedPage(); selected != nullptr) selected->Refresh();
 }
 
+// Without devices the driver connection ends; the tree follows the list.
+void MainFrame::ShowChangedDeviceList() {
+  if (TheClient().DeviceCount() == 0) Stop();
+  RebuildPageTree();
+  UpdateStatusBar();
+}
+
+void MainFrame::ConnectObserverIfShown() {
+  if (::IsWindowVisible(Handle()) != FALSE && !observer_.IsOpen()) observer_.ConnectObserver(kWavbusDriverName);
+}
+
+// An arrival connects, and makes the connection again when the driver was
+// restarted under it.
 void MainFrame::OnDeviceChange(WPARAM event, LPARAM record) {
-  if (event == DBT_DEVICEARRIVAL && IsNamedInterfaceArrival(record)) Start();
+  if (event == DBT_DEVICEARRIVAL && IsNamedInterfaceArrival(record)) {
+    AfterConnect(connection_.OnArrival(Handle(), &observer_));
+  }
 }
 
 // Nothing polls while the frame cannot be seen: its page is hidden with it
@@ -522,6 +549,11 @@ LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
       }
       return 0;
     case kWavbusNotifyMessage:
+      DrainNotifications();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kDrainTimer) break;
+      ::KillTimer(frame, kDrainTimer);
       DrainNotifications();
       return 0;
     default:

@@ -100,6 +100,9 @@ class MainFrame : public Window,
   void DrainNotifications();
   void HandleNotification(const NotificationAction& action);
   void OnDeviceListChanged();
+  void AfterConnect(bool devicesChanged);
+  void ShowChangedDeviceList();
+  void ConnectObserverIfShown();
   void OnDeviceChange(WPARAM event, LPARAM record);
   void OnShowWindow(bool shown);
   void SetPageInView(bool inView);

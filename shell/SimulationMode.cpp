@@ -68,10 +68,10 @@ void SimulationMode::Attach(MainFrame& frame) {
       ::AppendMenuW(simulator, MF_STRING, kUnplugCommand, L"Unplug a device");
       ::AppendMenuW(simulator, MF_STRING, kRaiseCounterCommand, L"Raise an error counter");
       ::AppendMenuW(simulator, MF_STRING, kChangeRateCommand, L"Change the rate as an ASIO host would");
+      ::AppendMenuW(simulator, MF_STRING, kRestartCommand, L"Restart the driver");
       ::AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
       // The window menu owns the submenu from here on.
-      if (::AppendMenuW(system, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(simulator), L"Simulator") ==
-          FALSE) {
+      if (::AppendMenuW(system, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(simulator), L"Simulator") == FALSE) {
         ::DestroyMenu(simulator);
       }
     }
@@ -98,7 +98,7 @@ bool SimulationMode::OnFrameMessage(HWND frame, UINT message, WPARAM wParam, LPA
     case WM_COMMAND: {
       const auto command = static_cast<UINT>(message == WM_SYSCOMMAND ? (wParam & 0xFFF0u) : LOWORD(wParam));
       if (command != kPlugCommand && command != kUnplugCommand && command != kRaiseCounterCommand &&
-          command != kChangeRateCommand) {
+          command != kChangeRateCommand && command != kRestartCommand) {
         return false;
       }
       RunCommand(command);
@@ -126,6 +126,9 @@ void SimulationMode::RunCommand(UINT command) {
       break;
     case kChangeRateCommand:
       ChangeRate();
+      break;
+    case kRestartCommand:
+      RestartDriver();
       break;
     default:
       break;
@@ -173,4 +176,11 @@ void SimulationMode::ChangeRate() {
     return settings.rates[index < settings.rateCount ? (index + 1) % settings.rateCount : 0];
   });
   driver_.AsioHostSetSampleRate(next);
+}
+
+// The driver goes and comes back with the same devices, telling its clients
+// nothing; the system announces its interface again.
+void SimulationMode::RestartDriver() {
+  driver_.Restart();
+  SendArrival();
 }

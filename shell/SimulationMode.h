@@ -2,8 +2,8 @@
 // -simulate: every connection of the panel goes to an in-process simulated
 // driver playing the demo. The driver arrives after the frame exists, as a
 // real one would, and the window menu gets a "Simulator" submenu to plug
-// and unplug devices, raise an error counter and change the rate as an ASIO
-// host would.
+// and unplug devices, raise an error counter, change the rate as an ASIO
+// host would and restart the driver.
 #include <windows.h>
 
 #include <cstdint>
@@ -35,6 +35,7 @@ class SimulationMode : public FrameMessageHook {
   static constexpr UINT kUnplugCommand = 0x1020;
   static constexpr UINT kRaiseCounterCommand = 0x1030;
   static constexpr UINT kChangeRateCommand = 0x1040;
+  static constexpr UINT kRestartCommand = 0x1050;
 
  private:
   void RunCommand(UINT command);
@@ -43,6 +44,7 @@ class SimulationMode : public FrameMessageHook {
   void UnplugLastDevice();
   void RaiseCounter();
   void ChangeRate();
+  void RestartDriver();
 
   SimDriver driver_;
   HWND frame_ = nullptr;

@@ -14,7 +14,6 @@ constexpr wchar_t kDeviceGuid[] = L"{92D905AA-53E4-45E2-A45F-8A7929CC1C90}";
 
 // Win32 values the stand-in does not define.
 constexpr DWORD kErrorTooManyOpenFiles = 4;
-constexpr DWORD kErrorOperationAborted = 995;
 // What an overlapped structure holds while its request is in flight.
 constexpr ULONG_PTR kStatusPending = 0x103;
 
@@ -115,7 +114,7 @@ SimDriver::~SimDriver() {
   {
     std::lock_guard<std::mutex> lock(lock_);
     stopping_ = true;
-    CancelPended(0, kErrorOperationAborted);
+    CancelPended(0, ERROR_OPERATION_ABORTED);
   }
   changed_.notify_all();
   completionThread_.join();
@@ -257,11 +256,37 @@ BOOL SimDriver::WaitResult(HANDLE, OVERLAPPED* overlapped, DWORD* bytesTransferr
   return TRUE;
 }
 
+// The request completes as cancelled at once: this driver has nothing to
+// undo. A null overlapped structure cancels every pended request of the
+// connection.
+BOOL SimDriver::Cancel(HANDLE handle, OVERLAPPED* overlapped) {
+  std::lock_guard<std::mutex> lock(lock_);
+  const std::uintptr_t value = HandleValue(handle);
+  if (state_.FindHandle(value) == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  bool found = false;
+  for (SimScheduledWork& work : state_.scheduled) {
+    if (work.kind != SimScheduledWork::Kind::kCompleteControl || work.handle != value) continue;
+    if (overlapped != nullptr && work.overlapped != overlapped) continue;
+    CompleteControl(work, ERROR_OPERATION_ABORTED);
+    ++state_.stats.cancelled;
+    found = true;
+  }
+  if (!found) {
+    SetLastError(ERROR_NOT_FOUND);
+    return FALSE;
+  }
+  changed_.notify_all();
+  return TRUE;
+}
+
 void SimDriver::Close(HANDLE handle) {
   std::lock_guard<std::mutex> lock(lock_);
   SimHandle* target = state_.FindHandle(HandleValue(handle));
   if (target == nullptr) return;
-  CancelPended(target->value, kErrorOperationAborted);
+  CancelPended(target->value, ERROR_OPERATION_ABORTED);
   target->open = false;
   target->replies.Clear();
   target->notifications.Clear();
@@ -384,13 +409,21 @@ WavbusStatus PopInto(SimMessageQueue& queue, void* out, std::uint32_t* bytes) {
 
 }  // namespace
 
-WavbusStatus SimDriver::ReadReplyMessage(Request& request) {
-  return PopInto(request.handle.replies, request.out, &request.bytes);
+WavbusStatus SimDriver::ReadQueue(Request& request, SimMessageQueue& queue) {
+  std::uint32_t code = 0;
+  if (state_.faults.Take(SimFaultKind::kInterpose, request.code, &code)) {
+    WAVBUS_MESSAGE message;
+    message.Init(kWavbusMessageTypeNotification, code);
+    std::memcpy(request.out, &message, sizeof(message));
+    request.bytes = sizeof(message);
+    return WAVBUS_STATUS_SUCCESS;
+  }
+  return PopInto(queue, request.out, &request.bytes);
 }
 
-WavbusStatus SimDriver::ReadNotifyMessage(Request& request) {
-  return PopInto(request.handle.notifications, request.out, &request.bytes);
-}
+WavbusStatus SimDriver::ReadReplyMessage(Request& request) { return ReadQueue(request, request.handle.replies); }
+
+WavbusStatus SimDriver::ReadNotifyMessage(Request& request) { return ReadQueue(request, request.handle.notifications); }
 
 // Only the low four bytes of each slot name the event; a zero number means
 // the client wants that event left alone.
@@ -409,6 +442,12 @@ WavbusStatus SimDriver::SetClientMode(Request& request) {
     return WAVBUS_STATUS_INVALID_PARAMETER;
   }
   request.handle.clientMode = mode;
+  if (mode == kWavbusClientModeControl && state_.announceDevices && state_.deviceCount != 0 &&
+      request.handle.notifyEvent != 0) {
+    WAVBUS_MESSAGE message;
+    message.Init(kWavbusMessageTypeNotification, kWavbusNotifyDeviceListChanged);
+    QueueMessage(request.handle, request.handle.notifications, message, true);
+  }
   return WAVBUS_STATUS_SUCCESS;
 }
 
@@ -442,9 +481,19 @@ void SimDriver::Unload() {
   }
 }
 
+void SimDriver::Restart() {
+  Unload();
+  Load();
+}
+
 void SimDriver::SetDriverInfo(const WAVBUS_DRIVER_INFO& info) {
   std::lock_guard<std::mutex> lock(lock_);
   state_.driverInfo = info;
+}
+
+void SimDriver::AnnounceDevicesToNewClients(bool on) {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.announceDevices = on;
 }
 
 void SimDriver::SetRequestHandler(SimRequestHandler handler) {
@@ -503,6 +552,11 @@ bool SimDriver::StaleReplyFirst(std::uint32_t messageCode, SimStaleReply how, st
   return state_.faults.Add(SimFaultKind::kStaleReply, messageCode, static_cast<std::uint32_t>(how), times);
 }
 
+bool SimDriver::InterposeMessages(std::uint32_t readCode, std::uint32_t messageCode, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kInterpose, readCode, messageCode, times);
+}
+
 void SimDriver::ClearFaults() {
   std::lock_guard<std::mutex> lock(lock_);
   state_.faults.Clear();
@@ -549,7 +603,8 @@ SimScheduledWork* SimDriver::Schedule(SimScheduledWork::Kind kind, std::uintptr_
   for (SimScheduledWork& work : state_.scheduled) {
     if (work.kind != SimScheduledWork::Kind::kNone) continue;
     work.kind = kind;
-    work.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+    work.due = delayMs == kSimNeverMs ? std::chrono::steady_clock::time_point::max()
+                                      : std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
     work.order = ++state_.scheduledCount;
     work.handle = handle;
     return &work;
@@ -567,7 +622,7 @@ void SimDriver::CompleteControl(SimScheduledWork& work, WavbusStatus forced) {
   if (forced == WAVBUS_STATUS_SUCCESS) {
     status = handle != nullptr
                  ? Execute(*handle, work.code, work.input.data(), work.inputSize, work.output, work.outputSize, &bytes)
-                 : kErrorOperationAborted;
+                 : ERROR_OPERATION_ABORTED;
   }
   OVERLAPPED* overlapped = work.overlapped;
   overlapped->InternalHigh = bytes;
@@ -604,7 +659,7 @@ void SimDriver::RunCompletions() {
         next = &work;
       }
     }
-    if (next == nullptr) {
+    if (next == nullptr || next->due == std::chrono::steady_clock::time_point::max()) {
       changed_.wait(lock);
       continue;
     }
@@ -1115,6 +1170,13 @@ bool SimDriver::UnplugDevice(WAVBUS_DEVICE_ID id) {
   auto index = static_cast<std::size_t>(device - state_.devices.data());
   for (std::size_t i = index; i + 1 < state_.deviceCount; ++i) state_.devices[i] = state_.devices[i + 1];
   --state_.deviceCount;
+  // What was pended on the device's connections completes as they would
+  // answer now.
+  for (const SimHandle& handle : state_.handles) {
+    if (handle.open && handle.bound && SameId(handle.boundDevice, id)) {
+      CancelPended(handle.value, WAVBUS_STATUS_DEVICE_REMOVED);
+    }
+  }
   NotifyDeviceChanges(before);
   return true;
 }

@@ -33,6 +33,7 @@ class SimDriver final : public DeviceIo {
   BOOL Control(HANDLE handle, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* bytesReturned,
                OVERLAPPED* overlapped) override;
   BOOL WaitResult(HANDLE handle, OVERLAPPED* overlapped, DWORD* bytesTransferred) override;
+  BOOL Cancel(HANDLE handle, OVERLAPPED* overlapped) override;
   void Close(HANDLE handle) override;
 
   // The work of one control request without the seam: no overlapped, no
@@ -46,8 +47,16 @@ class SimDriver final : public DeviceIo {
   // with ERROR_FILE_NOT_FOUND until Load.
   void Load();
   void Unload();
+  // Unload, then Load: the devices stay, every connection open now is dead,
+  // and no client hears of it.
+  void Restart();
 
   void SetDriverInfo(const WAVBUS_DRIVER_INFO& info);
+
+  // Whether a new control client hears of the devices already present (a
+  // 3030 queued when it sets mode 2). Off from construction: a driver need
+  // not announce them.
+  void AnnounceDevicesToNewClients(bool on);
 
   // Request messages are answered by this handler; null restores the
   // driver's own, which carries out 1001, 1002, 1003 and 1005.
@@ -56,7 +65,8 @@ class SimDriver final : public DeviceIo {
   // Devices, at any moment. PlugDevice gives the new device's id ({0, 0}
   // when eight are connected); UnplugDevice and SetDeviceFlags (bits 0 and
   // 8; bit 16 is the driver's) are false for an unknown id. Every control
-  // client hears of the change.
+  // client hears of the change. Requests pended on connections bound to an
+  // unplugged device complete with DEVICE_REMOVED.
   WAVBUS_DEVICE_ID PlugDevice(const SimDeviceDescription& description);
   bool UnplugDevice(WAVBUS_DEVICE_ID id);
   bool SetDeviceFlags(WAVBUS_DEVICE_ID id, std::uint32_t flags);
@@ -96,7 +106,8 @@ class SimDriver final : public DeviceIo {
   void ResumeLevelClock();
 
   // Completion of control requests with this code, or of every code without
-  // a rule of its own (kSimAnyCode).
+  // a rule of its own (kSimAnyCode); pended with kSimNeverMs, a request
+  // waits until it is cancelled or its connection, device or driver goes.
   // False when the rule table is full.
   bool SetCompletion(std::uint32_t code, SimCompletion completion);
 
@@ -119,6 +130,10 @@ class SimDriver final : public DeviceIo {
   // The reply of a plug-in read states `parameter` as its parameter word,
   // whatever was asked.
   bool SetReplyParameter(std::uint32_t parameter, std::uint32_t times = 1);
+  // The next `times` reads of one queue (the read code: reply or
+  // notification queue) each hand out a notification with `messageCode`
+  // ahead of what the queue holds, as a driver that keeps queuing would.
+  bool InterposeMessages(std::uint32_t readCode, std::uint32_t messageCode, std::uint32_t times);
   void ClearFaults();
 
   // Queue any message as it stands (also malformed ones) on a connection and
@@ -146,6 +161,7 @@ class SimDriver final : public DeviceIo {
   WavbusStatus PostRequestMessage(Request& request);
   WavbusStatus ReadReplyMessage(Request& request);
   WavbusStatus ReadNotifyMessage(Request& request);
+  WavbusStatus ReadQueue(Request& request, SimMessageQueue& queue);
   WavbusStatus SetEventHandles(Request& request);
   WavbusStatus SetClientMode(Request& request);
   WavbusStatus BindDevice(Request& request);

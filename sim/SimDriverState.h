@@ -16,11 +16,15 @@
 #include "sim/SimHandle.h"
 #include "sim/SimSettings.h"
 
+// A pended request that completes only when it is cancelled, its connection
+// closed, its device unplugged or the driver unloaded.
+inline constexpr std::uint32_t kSimNeverMs = 0xFFFFFFFFu;
+
 // When a control request completes: at once, or later from the driver's
 // completion thread (the caller sees ERROR_IO_PENDING).
 struct SimCompletion {
   bool pended = false;
-  std::uint32_t delayMs = 0;  // after the request was issued, when pended
+  std::uint32_t delayMs = 0;  // after the request was issued, when pended; kSimNeverMs: never by itself
 };
 
 struct SimCompletionRule {
@@ -49,12 +53,13 @@ struct SimScheduledWork {
 };
 
 struct SimDriverStats {
-  std::uint64_t controls = 0;           // control requests received (seam and Dispatch)
-  std::uint64_t pended = 0;             // of which answered with ERROR_IO_PENDING
-  std::uint64_t requestMessages = 0;    // accepted PostRequestMessage requests
-  std::uint64_t repliesWithheld = 0;    // request messages never answered (fault)
-  std::uint64_t signalFailures = 0;     // SetEvent on a number the client gave failed
-  std::uint64_t allocations = 0;        // storage the driver made after construction
+  std::uint64_t controls = 0;         // control requests received (seam and Dispatch)
+  std::uint64_t pended = 0;           // of which answered with ERROR_IO_PENDING
+  std::uint64_t cancelled = 0;        // pended requests their caller cancelled
+  std::uint64_t requestMessages = 0;  // accepted PostRequestMessage requests
+  std::uint64_t repliesWithheld = 0;  // request messages never answered (fault)
+  std::uint64_t signalFailures = 0;   // SetEvent on a number the client gave failed
+  std::uint64_t allocations = 0;      // storage the driver made after construction
 };
 
 struct SimDriverState {
@@ -63,6 +68,9 @@ struct SimDriverState {
   static constexpr std::size_t kMaxCompletionRules = 48;
 
   bool loaded = true;
+  // A new control client (mode 2 with a notify event) is told of the devices
+  // already present with a 3030 of its own.
+  bool announceDevices = false;
   WAVBUS_DRIVER_INFO driverInfo{kWavbusInterfaceMajor, 4, 3, 12, 5, 0};
   std::array<SimHandle, kMaxHandles> handles{};
   std::uint64_t handlesOpened = 0;  // makes each handle value unique

@@ -22,6 +22,7 @@ enum class SimFaultKind : std::uint8_t {
   kUnterminatedText,  // the reply's text fields fill their whole field, without a terminator
   kFailParameter,     // value: the status a plug-in request for the rule's parameter fails with
   kReplyParameter,    // value: the parameter word the reply of a plug-in read states
+  kInterpose,         // value: the code of a notification a queue read hands out ahead of the queue
 };
 
 // How a stale reply precedes the right one.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/WavbusClient.h"
@@ -213,6 +215,19 @@ TEST_F(Operations, MixerPinsLevelsVolumesAndWeights) {
   // The caller's room bounds what comes back.
   ASSERT_EQ(device->GetMixerPins(kWavbusPinKindHardwareOutputs, destinations, 2, &count), WAVBUS_STATUS_SUCCESS);
   EXPECT_EQ(count, 2u);
+  // A count above the room is cut to it after a successful request only;
+  // the driver's own failure, with whatever count, copies nothing.
+  sim_.SetByteCount(IOCTL_WAVBUS_GET_MIXER_PINS, 4096);
+  ASSERT_EQ(device->GetMixerPins(kWavbusPinKindHardwareOutputs, destinations, 2, &count), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(count, 2u);
+  for (std::uint32_t bytes : {8u, 4096u}) {
+    sim_.FailControl(IOCTL_WAVBUS_GET_MIXER_PINS, WAVBUS_STATUS_INVALID_LENGTH);
+    sim_.SetByteCount(IOCTL_WAVBUS_GET_MIXER_PINS, bytes);
+    EXPECT_EQ(device->GetMixerPins(kWavbusPinKindHardwareOutputs, destinations, 2, &count),
+              WAVBUS_STATUS_INVALID_LENGTH)
+        << bytes;
+    EXPECT_EQ(count, 0u);
+  }
 
   WAVBUS_LEVEL_ITEM levels[4] = {};
   for (int i = 0; i < 4; ++i) levels[i].pin = inputs[i];
@@ -378,4 +393,49 @@ TEST_F(Operations, RequestsOnAClosedOrGoneDevice) {
   WavbusCplClient closed;
   WAVBUS_SAMPLE_RATES rates{};
   EXPECT_EQ(closed.GetSampleRates(&rates), WAVBUS_STATUS_NOT_OPENED);
+}
+
+// A count whose size in bytes wraps past 32 bits would go out as a small
+// request; it is refused before anything is sent.
+TEST_F(Operations, CountsWhoseSizeWouldWrapAreRefused) {
+  WavbusDevice* device = Device(demo_.first);
+  ASSERT_NE(device, nullptr);
+  const auto wrapping = [](std::size_t itemSize) {
+    return static_cast<std::uint32_t>((std::uint64_t{1} << 32) / itemSize + 1);
+  };
+  WAVBUS_LEVEL_ITEM level{};
+  WAVBUS_VOLUME_ITEM volume{};
+  WAVBUS_WEIGHT_ITEM weight{};
+  std::uint32_t pins[1] = {};
+  std::uint32_t count = 7;
+  const std::uint64_t before = Controls();
+  EXPECT_EQ(device->GetInputLevels(&level, wrapping(sizeof(level))), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(device->GetOutputLevels(&level, wrapping(sizeof(level))), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(device->GetMixerVolumes(&volume, wrapping(sizeof(volume))), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(device->SetMixerVolumes(&volume, wrapping(sizeof(volume))), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(device->GetMixerWeights(&weight, wrapping(sizeof(weight))), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(device->SetMixerWeights(&weight, wrapping(sizeof(weight))), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(device->GetMixerPins(kWavbusPinKindHardwareOutputs, pins, wrapping(sizeof(pins[0])), &count),
+            WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(Controls(), before);
+}
+
+// A request pending on a device's connection completes when the device is
+// unplugged, as a request on that connection would answer now, instead of
+// waiting out the time limit.
+TEST_F(Operations, UnpluggingCompletesTheDevicesPendingRequests) {
+  WavbusDevice* device = Device(demo_.first);
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(sim_.SetCompletion(IOCTL_WAVBUS_GET_VOLUME_BYPASS, SimCompletion{true, kSimNeverMs}));
+  std::atomic<WavbusStatus> status{WAVBUS_STATUS_PENDING};
+  std::thread request([&] {
+    bool on = false;
+    status.store(device->GetVolumeBypass(&on));
+  });
+  const auto pended = [this] { return sim_.Inspect([](const SimDriverState& state) { return state.stats.pended; }); };
+  for (int i = 0; i < 500 && pended() == 0; ++i) Sleep(2);
+  ASSERT_TRUE(sim_.UnplugDevice(demo_.first));
+  request.join();
+  EXPECT_EQ(status.load(), WAVBUS_STATUS_DEVICE_REMOVED);
 }

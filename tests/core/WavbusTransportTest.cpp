@@ -1,7 +1,9 @@
 // The transport and the message channel against the simulated driver.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "driver/WavbusClient.h"
 #include "driver/WavbusIoctl.h"
@@ -107,6 +109,36 @@ TEST_F(Transport, IoctlCompletesAtOnceOrPendingAlike) {
   EXPECT_GT(pendedCount, 0u);
 }
 
+// A request the driver leaves pending for good is cancelled at the time
+// limit; once the cancellation has completed it fails with TIMEOUT, and the
+// connection serves the next request. (Without the limit the wait never
+// ended: the watchdog's unload would end it with DEVICE_REMOVED.)
+TEST_F(Transport, ARequestLeftPendingIsCancelledAtTheTimeLimit) {
+  ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  client_.SetRequestTimeLimit(100);
+  ASSERT_TRUE(sim_.SetCompletion(IOCTL_WAVBUS_GET_STATUS_COUNTERS, SimCompletion{true, kSimNeverMs}));
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    const DWORD start = GetTickCount();
+    while (!done.load() && GetTickCount() - start < 5000) Sleep(5);
+    if (!done.load()) sim_.Unload();
+  });
+  WAVBUS_STATUS_COUNTERS counters{};
+  EXPECT_EQ(client_.GetStatusCounters(&counters), WAVBUS_STATUS_TIMEOUT);
+  done.store(true);
+  watchdog.join();
+  const auto stats = sim_.Inspect([](const SimDriverState& state) { return state.stats; });
+  EXPECT_EQ(stats.cancelled, 1u);
+  EXPECT_EQ(stats.pended, 1u);
+
+  ASSERT_TRUE(sim_.SetCompletion(IOCTL_WAVBUS_GET_STATUS_COUNTERS, SimCompletion{}));
+  EXPECT_EQ(client_.GetStatusCounters(&counters), WAVBUS_STATUS_SUCCESS);
+  // One that completes within the limit is not cancelled.
+  ASSERT_TRUE(sim_.SetCompletion(IOCTL_WAVBUS_GET_STATUS_COUNTERS, SimCompletion{true, 20}));
+  EXPECT_EQ(client_.GetStatusCounters(&counters), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(sim_.Inspect([](const SimDriverState& state) { return state.stats.cancelled; }), 1u);
+}
+
 TEST_F(Transport, AByteCountAboveTheBufferIsNeverPassedOn) {
   WavbusApiContext context;
   ASSERT_EQ(context.Open(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
@@ -173,6 +205,42 @@ TEST_F(Transport, ANeverAnsweredRequestTimesOutAndItsLateReplyIsDroppedLater) {
   EXPECT_EQ(client_.Transact(&request, &reply_, 50), WAVBUS_STATUS_TIMEOUT);
 }
 
+// A driver that keeps queuing other messages neither puts the deadline off
+// nor hides the reply behind them.
+TEST_F(Transport, TheExchangeHasOneDeadlineAndReadsOnWhileMessagesAreQueued) {
+  EchoRequests();
+  ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  HANDLE handle = OnlyConnection([](const SimHandle& h) { return reinterpret_cast<HANDLE>(h.value); });
+
+  // Thousands of other messages read ahead of the reply, under one signal.
+  ASSERT_TRUE(sim_.InterposeMessages(IOCTL_WAVBUS_READ_REPLY_MESSAGE, kWavbusNotifySampleRateChanged, 3000));
+  EXPECT_EQ(Echo(7), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(reply_.result, 7u);
+
+  // A message with a signal every few milliseconds, and no reply: the
+  // exchange ends at its deadline, long before the noise would.
+  sim_.WithholdReply(kWavbusRequestSetSampleRate);
+  std::atomic<bool> done{false};
+  std::atomic<bool> noiseRanOut{false};
+  std::thread noise([&] {
+    WAVBUS_MESSAGE message;
+    message.Init(kWavbusMessageTypeNotification, kWavbusNotifySampleRateChanged);
+    const DWORD start = GetTickCount();
+    while (!done.load()) {
+      if (GetTickCount() - start > 5000) {
+        noiseRanOut.store(true);
+        return;
+      }
+      sim_.QueueReply(handle, message);
+      Sleep(2);
+    }
+  });
+  EXPECT_EQ(Echo(8, 100), WAVBUS_STATUS_TIMEOUT);
+  EXPECT_FALSE(noiseRanOut.load());
+  done.store(true);
+  noise.join();
+}
+
 TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {
   ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
   HANDLE handle = OnlyConnection([](const SimHandle& h) { return reinterpret_cast<HANDLE>(h.value); });
@@ -188,12 +256,18 @@ TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {
   EXPECT_EQ(client_.SetSampleRate(12345, 2000), WAVBUS_STATUS_INVALID_SAMPLE_RATE);
 
   // A notification in the reply queue is dropped; a reply whose length field
-  // claims more than the payload area fails the exchange.
+  // claims more than the payload area is no reply: the exchange times out.
   sim_.SetRequestHandler([](const WAVBUS_MESSAGE&, WAVBUS_MESSAGE& reply) { reply.payloadLength = 600; });
   WAVBUS_MESSAGE noise;
   noise.Init(kWavbusMessageTypeNotification, kWavbusNotifySampleRateChanged);
   ASSERT_TRUE(sim_.QueueReply(handle, noise, false));
-  EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_INVALID_MSG_SIZE);
+  EXPECT_EQ(client_.SetSampleRate(48000, 100), WAVBUS_STATUS_TIMEOUT);
+
+  // The driver failing a read of the queue itself ends the exchange with its
+  // status, also with the one the transport uses for an over-long count.
+  sim_.SetRequestHandler(nullptr);
+  sim_.FailControl(IOCTL_WAVBUS_READ_REPLY_MESSAGE, WAVBUS_STATUS_INVALID_LENGTH);
+  EXPECT_EQ(client_.SetSampleRate(48000, 2000), WAVBUS_STATUS_INVALID_LENGTH);
 
   // A post that fails is returned as it is; nothing is waited for.
   sim_.FailControl(IOCTL_WAVBUS_POST_REQUEST_MESSAGE, WAVBUS_STATUS_NO_MEMORY);
@@ -201,6 +275,34 @@ TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {
 
   WavbusCplClient closed;
   EXPECT_EQ(closed.SetSampleRate(48000, 2000), WAVBUS_STATUS_NOT_OPENED);
+}
+
+// A malformed message ahead of the reply is dropped like any other message
+// that is not the reply: the change the driver made is reported as made.
+TEST_F(Transport, AMalformedMessageAheadOfTheReplyIsDropped) {
+  EchoRequests();
+  ASSERT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  HANDLE handle = OnlyConnection([](const SimHandle& h) { return reinterpret_cast<HANDLE>(h.value); });
+  struct Case {
+    const char* what;
+    std::uint32_t headerSize, payloadLength, byteCount;  // byteCount 0: as read
+  } const cases[] = {
+      {"header size", 16, 0, 0},
+      {"length above the payload area", 32, 600, 0},
+      {"length above what was transferred", 32, 100, 40},
+      {"count above the buffer", 32, 0, 4096},
+  };
+  for (const Case& c : cases) {
+    WAVBUS_MESSAGE bad;
+    bad.Init(kWavbusMessageTypeReply, kWavbusReplyCode);
+    bad.headerSize = c.headerSize;
+    bad.payloadLength = c.payloadLength;
+    bad.sequence = client_.Sequence() + 1;  // even one that names the request
+    ASSERT_TRUE(sim_.QueueReply(handle, bad, false));
+    if (c.byteCount != 0) sim_.SetByteCount(IOCTL_WAVBUS_READ_REPLY_MESSAGE, c.byteCount);
+    EXPECT_EQ(Echo(44100 + c.headerSize), WAVBUS_STATUS_SUCCESS) << c.what;
+    EXPECT_EQ(reply_.result, 44100 + c.headerSize) << c.what;
+  }
 }
 
 TEST_F(Transport, ReadNotificationSkipsWhatIsNotANotification) {

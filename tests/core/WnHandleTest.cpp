@@ -5,6 +5,7 @@
 #include "driver/WnHandle.h"
 #include "driver/WnPostWindowMessageThread.h"
 #include "driver/WnThread.h"
+#include "support/FailingNotifyThread.h"
 #include "support/MessageWindow.h"
 
 TEST(WnEvent, CreateReplacesAndClosesTheOldHandle) {
@@ -83,9 +84,9 @@ TEST(WnPostWindowMessageThread, PostsOncePerSignalAndStops) {
   ASSERT_EQ(watched.Create(false, false, nullptr), 0u);
 
   WnPostWindowMessageThread notify;
-  ASSERT_NE(notify.StopEvent(), nullptr);
   notify.SetTarget(window.Get(), watched.Get(), WM_APP + 10);
   ASSERT_EQ(notify.Start(), 0u);
+  ASSERT_NE(notify.StopEvent(), nullptr);
 
   // Each signal is posted before the next one is given, so none merge.
   for (int i = 0; i < 3; ++i) {
@@ -107,4 +108,23 @@ TEST(WnPostWindowMessageThread, PostsOncePerSignalAndStops) {
   EXPECT_FALSE(window.Pop(message));
   ASSERT_EQ(notify.Start(), 0u);
   notify.Stop();
+}
+
+// Nothing could stop a thread without its stop event: it does not start, a
+// stop returns at once, and a later start makes the event.
+TEST(WnPostWindowMessageThread, WithoutItsStopEventItDoesNotStart) {
+  MessageWindow window;
+  WnEvent watched;
+  ASSERT_EQ(watched.Create(false, false, nullptr), 0u);
+  FailingNotifyThread notify;
+  notify.SetTarget(window.Get(), watched.Get(), WM_APP + 10);
+  EXPECT_EQ(notify.Start(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  ASSERT_FALSE(notify.IsRunning());
+  notify.Stop();
+
+  notify.failing = false;
+  ASSERT_EQ(notify.Start(), 0u);
+  EXPECT_NE(notify.StopEvent(), nullptr);
+  notify.Stop();
+  EXPECT_FALSE(notify.IsRunning());
 }

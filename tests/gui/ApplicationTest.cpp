@@ -86,7 +86,7 @@ TEST(Simulation, TheDriverArrivesAfterTheFrameAndTheMenuDrivesIt) {
     wchar_t caption[32] = {};
     ::GetMenuStringW(system, static_cast<UINT>(last), caption, 32, MF_BYPOSITION);
     EXPECT_STREQ(caption, L"Simulator");
-    EXPECT_EQ(::GetMenuItemCount(::GetSubMenu(system, last)), 4);
+    EXPECT_EQ(::GetMenuItemCount(::GetSubMenu(system, last)), 5);
 
     const auto command = [&frame](UINT id) { ::SendMessageW(frame.Handle(), WM_SYSCOMMAND, id, 0); };
     command(SimulationMode::kChangeRateCommand);
@@ -94,8 +94,7 @@ TEST(Simulation, TheDriverArrivesAfterTheFrameAndTheMenuDrivesIt) {
       return StatusText(frame.StatusBarWindow(), 2) == L"Current sampling rate: 88.200 kHz";
     })) << "rate";
     command(SimulationMode::kRaiseCounterCommand);
-    EXPECT_EQ(simulation.Driver().Inspect([](const SimDriverState& state) { return state.settings.counters[0]; }),
-              1u);
+    EXPECT_EQ(simulation.Driver().Inspect([](const SimDriverState& state) { return state.settings.counters[0]; }), 1u);
 
     command(SimulationMode::kUnplugCommand);
     ASSERT_TRUE(PumpUntil([tree] { return TreeEntries(tree).size() == 8; }));
@@ -111,6 +110,13 @@ TEST(Simulation, TheDriverArrivesAfterTheFrameAndTheMenuDrivesIt) {
     EXPECT_EQ(TreeEntries(tree), DemoTree({{1, L"Zemi"}}));
     command(SimulationMode::kPlugCommand);
     ASSERT_TRUE(PumpUntil([tree] { return TreeEntries(tree).size() == 9; }));
+
+    // A restarted driver: connected again, and a device plugged then is heard of.
+    command(SimulationMode::kRestartCommand);
+    EXPECT_TRUE(TheClient().IsOpen());
+    EXPECT_EQ(TreeEntries(tree).size(), 9u);
+    command(SimulationMode::kPlugCommand);
+    ASSERT_TRUE(PumpUntil([tree] { return TreeEntries(tree).size() == 10; })) << "after the restart";
     frame.Destroy();
     PumpUntilIdle();
   }

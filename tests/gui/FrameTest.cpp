@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "driver/WavbusDevice.h"
 #include "driver/WavbusIoctl.h"
 #include "driver/WavbusMessage.h"
 #include "res/resource.h"
@@ -22,6 +24,8 @@ std::vector<TreeEntry> FixedTree(std::vector<TreeEntry> devices = {}) {
   }
   return entries;
 }
+
+constexpr wchar_t kInterfaceName[] = L"\\\\?\\ROOT#ZEMI#0000#{92d905aa-53e4-45e2-a45f-8a7929cc1c90}";
 
 const std::vector<TreeEntry> kDemoDevices = {{1, L"Zemi"}, {1, L"Zemi"}, {1, L"Plugin1"}};
 
@@ -93,6 +97,47 @@ TEST_F(Frame, FramesStyleSizeAndBars) {
   EXPECT_EQ(ChildRect(frame.Selection().Handle()).right, 150);
 }
 
+// Laid out while hidden (-hide, a restored placement of another size), the
+// splitter still ends where the status bar begins and its panes follow the
+// frame's width; and so after it is shown.
+TEST_F(Frame, LayoutWhileHiddenLeavesTheStatusBarItsRoom) {
+  const auto expectLayout = [this](const char* when) {
+    MainFrame& frame = *frame_;
+    RECT client{};
+    ::GetClientRect(frame.Handle(), &client);
+    const RECT splitter = ChildRect(frame.Splitter().Handle());
+    const RECT status = ChildRect(frame.StatusBarWindow());
+    EXPECT_EQ(splitter.bottom, status.top) << when;
+    EXPECT_EQ(status.bottom, client.bottom) << when;
+    EXPECT_EQ(splitter.right, client.right) << when;
+    RECT inside{};
+    ::GetClientRect(frame.Splitter().Handle(), &inside);
+    EXPECT_EQ(ChildRect(frame.CurrentPage()->GetPageWindow()).right, inside.right) << when;
+    EXPECT_EQ(ChildRect(frame.Selection().Handle()).bottom, inside.bottom) << when;
+  };
+  for (bool placed : {false, true}) {
+    if (placed) {
+      const std::pair<const wchar_t*, DWORD> values[] = {
+          {L"PosX", 60}, {L"PosY", 50}, {L"Width", 700}, {L"Height", 560}};
+      for (const auto& [name, value] : values) {
+        ASSERT_EQ(
+            ::RegSetKeyValueW(HKEY_CURRENT_USER, ScratchKeyPath().c_str(), name, REG_DWORD, &value, sizeof(value)),
+            ERROR_SUCCESS);
+      }
+    }
+    MainFrame& frame = MakeFrame(false);
+    ASSERT_FALSE(::IsWindowVisible(frame.Handle()));
+    RECT window{};
+    ::GetWindowRect(frame.Handle(), &window);
+    EXPECT_EQ(window.right - window.left, placed ? 700 : 550);
+    expectLayout(placed ? "hidden, placed" : "hidden");
+    ::ShowWindow(frame.Handle(), SW_SHOW);
+    PumpUntilIdle();
+    expectLayout(placed ? "shown, placed" : "shown");
+    frame_.reset();
+  }
+}
+
 TEST_F(Frame, DriverPresentShowsFixedItemsThenTheDevicesAfterTheFirstListChange) {
   MainFrame& frame = MakeFrame();
   ASSERT_TRUE(TheClient().IsOpen());
@@ -115,6 +160,25 @@ TEST_F(Frame, DriverPresentShowsFixedItemsThenTheDevicesAfterTheFirstListChange)
   EXPECT_NE(frame.DevicePage(demo_.first), frame.DevicePage(demo_.second));
   EXPECT_EQ(Pane(1), L"Streaming state: Running");
   EXPECT_EQ(Pane(2), L"Current sampling rate: 48.000 kHz");
+}
+
+// Interfaces connected before the panel starts (the usual case at log-on)
+// show at once, whether or not the driver announces them to a new client;
+// its announcement then rebuilds nothing.
+TEST_F(Frame, DevicesPresentAtStartShowWithOrWithoutTheDriversAnnouncement) {
+  ASSERT_EQ(LoadDemoScenario(sim_, &demo_), WAVBUS_STATUS_SUCCESS);
+  for (bool announced : {false, true}) {
+    sim_.AnnounceDevicesToNewClients(announced);
+    MainFrame& frame = MakeFrame();
+    EXPECT_EQ(Tree(), FixedTree(kDemoDevices)) << announced;
+    EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
+    const FormBase* page = frame.DevicePage(demo_.second);
+    ASSERT_NE(page, nullptr);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(frame.DevicePage(demo_.second), page);
+    EXPECT_EQ(Pane(1), L"Streaming state: Running");
+    frame_.reset();
+  }
 }
 
 TEST_F(Frame, SelectingAnItemShowsItsPageAndHidesTheOneBefore) {
@@ -153,7 +217,7 @@ TEST_F(Frame, UnpluggingTheLastDeviceStopsAndAnArrivalStartsAgain) {
   EXPECT_EQ(Pane(1), L"Driver not available.");
 
   // Broadcasts that are not a named interface's arrival change nothing.
-  const ArrivalRecord named(L"\\\\?\\ROOT#ZEMI#0000#{92d905aa-53e4-45e2-a45f-8a7929cc1c90}");
+  const ArrivalRecord named(kInterfaceName);
   const ArrivalRecord unnamed(L"");
   DEV_BROADCAST_HDR volume{sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_VOLUME, 0};
   ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, unnamed.Get());
@@ -180,6 +244,30 @@ TEST_F(Frame, UnpluggingTheLastDeviceStopsAndAnArrivalStartsAgain) {
   const HANDLE before = ControlHandle();
   ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, named.Get());
   EXPECT_EQ(ControlHandle(), before);
+}
+
+// A driver restarted without a 3030 leaves the open connection dead; the
+// arrival of its interface finds that, connects again and shows the
+// devices, which answer, as do the driver's notifications.
+TEST_F(Frame, AnArrivalAfterADriverRestartConnectsAgain) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  const HANDLE before = ControlHandle();
+  sim_.Restart();
+  const ArrivalRecord named(kInterfaceName);
+  ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, named.Get());
+  ASSERT_NE(ControlHandle(), nullptr);
+  EXPECT_NE(ControlHandle(), before);
+  EXPECT_TRUE(TheNotifyThread().IsRunning());
+  EXPECT_TRUE(frame.Observer().IsOpen());
+  EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
+  EXPECT_EQ(Pane(1), L"Streaming state: Running");
+  WavbusDevice* device = TheClient().FindDevice(demo_.second.low, demo_.second.high);
+  ASSERT_NE(device, nullptr);
+  bool bypass = true;
+  EXPECT_EQ(device->GetVolumeBypass(&bypass), WAVBUS_STATUS_SUCCESS);
+  ASSERT_EQ(sim_.AsioHostSetSampleRate(96000), WAVBUS_STATUS_SUCCESS);
+  EXPECT_TRUE(PumpUntil([this] { return Pane(2) == L"Current sampling rate: 96.000 kHz"; })) << Pane(2);
 }
 
 TEST_F(Frame, NotificationsUpdateTheStatusBarAlsoForAnUnknownDevice) {
@@ -231,6 +319,29 @@ TEST_F(Frame, NotificationsWaitWhileTheFrameIsDisabled) {
   ::EnableWindow(frame.Handle(), TRUE);
   ASSERT_TRUE(PumpUntil([this] { return Tree() == FixedTree({{1, L"Zemi"}}); }));
   EXPECT_EQ(frame.DevicePage(demo_.second), nullptr);
+}
+
+// A driver that keeps queuing: each drain reads a bounded number and leaves
+// the rest to a later one, so the user-interface thread gets back to input
+// and painting in between.
+TEST_F(Frame, ANotificationStormIsReadInBoundedDrains) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  constexpr std::uint32_t kStorm = 1000;
+  ASSERT_TRUE(sim_.InterposeMessages(IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, kWavbusNotifySampleRatePageChanged, kStorm));
+  const auto left = [this] {
+    return sim_.Inspect([](const SimDriverState& state) {
+      std::uint32_t remaining = 0;
+      for (const SimFaultRule& rule : state.faults.Rules()) {
+        if (rule.kind == SimFaultKind::kInterpose) remaining += rule.remaining;
+      }
+      return remaining;
+    });
+  };
+  ::SendMessageW(frame.Handle(), kWavbusNotifyMessage, 0, 0);
+  EXPECT_EQ(left(), kStorm - kWavbusNotificationsPerDrain);
+  ASSERT_TRUE(PumpUntil([&] { return left() == 0; }, 20000)) << left();
+  EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
 }
 
 struct StatusCase {

@@ -9,8 +9,8 @@ namespace {
 // The pages the tree has whenever the driver answers, devices or not.
 constexpr LRESULT kFixedPageCount = 7;
 
-// The number of items of the page tree in the frame (another process's
-// window), 0 while it has none.
+}  // namespace
+
 LRESULT PageTreeItemCount(HWND frame) {
   HWND tree = nullptr;
   ::EnumChildWindows(
@@ -30,8 +30,6 @@ LRESULT PageTreeItemCount(HWND frame) {
   }
   return static_cast<LRESULT>(count);
 }
-
-}  // namespace
 
 void PanelFixture::SetUp() {
   CloseEveryPanel();

@@ -15,6 +15,10 @@
 inline constexpr DWORD kStartTimeoutMs = 20000;
 inline constexpr DWORD kEndTimeoutMs = 15000;
 
+// The number of items of the page tree in the frame (another process's
+// window), 0 while it has none.
+LRESULT PageTreeItemCount(HWND frame);
+
 class PanelFixture : public ::testing::Test {
  protected:
   void SetUp() override;
