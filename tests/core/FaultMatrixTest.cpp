@@ -209,27 +209,22 @@ bool Inject(SimDriver& sim, const Operation& op, Fault fault) {
   return false;
 }
 
-const char* FaultName(Fault fault) {
-  switch (fault) {
-    case Fault::kFailStatus:
-      return "failure status";
-    case Fault::kShortReply:
-      return "short reply";
-    case Fault::kLongCount:
-      return "over-long count";
-    case Fault::kPendThenFail:
-      return "pending, then failing";
-  }
-  return "?";
-}
+struct NamedFault {
+  Fault fault;
+  const char* name;
+};
+const NamedFault kFaults[] = {{Fault::kFailStatus, "failure status"},
+                              {Fault::kShortReply, "short reply"},
+                              {Fault::kLongCount, "over-long count"},
+                              {Fault::kPendThenFail, "pended, failing"}};
 
 }  // namespace
 
 TEST_F(FaultMatrix, EveryRequestReportsEveryFailureAndRecovers) {
   for (const Operation& op : kOperations) {
     ASSERT_EQ(op.run(*this), WAVBUS_STATUS_SUCCESS) << op.name << " without a fault";
-    for (Fault fault : {Fault::kFailStatus, Fault::kShortReply, Fault::kLongCount, Fault::kPendThenFail}) {
-      SCOPED_TRACE(std::string(op.name) + ", " + FaultName(fault));
+    for (const auto& [fault, faultName] : kFaults) {
+      SCOPED_TRACE(std::string(op.name) + ", " + faultName);
       sim_.ClearFaults();
       if (!Inject(sim_, op, fault)) continue;
       const WavbusStatus status = op.run(*this);
@@ -283,7 +278,7 @@ TEST_F(FaultMatrix, ConnectingFailsAtEveryStepAndLeavesNothingOpen) {
   for (std::uint32_t code :
        {IOCTL_WAVBUS_GET_DRIVER_INFO, IOCTL_WAVBUS_SET_EVENT_HANDLES, IOCTL_WAVBUS_SET_CLIENT_MODE}) {
     for (Fault fault : {Fault::kFailStatus, Fault::kPendThenFail}) {
-      SCOPED_TRACE(std::to_string(code) + ", " + FaultName(fault));
+      SCOPED_TRACE(std::to_string(code) + (fault == Fault::kFailStatus ? ", failure status" : ", pended, failing"));
       const Operation op{"connect", code, Shape::kNoOutput, nullptr};
       ASSERT_TRUE(Inject(sim_, op, fault));
       WavbusCplClient other;
