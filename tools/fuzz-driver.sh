@@ -30,7 +30,8 @@ while ((SECONDS < end)); do
   run=$((run + 1))
   log=$work/run-$run.log
   "${noAslr[@]}" build/fuzz/tests/fuzz/driver_fuzz -max_total_time=$((end - SECONDS)) -max_len=4096 -timeout=10 \
-    -print_final_stats=1 -artifact_prefix="$work/findings/" "$@" "$work/corpus" tests/fuzz/corpus >"$log" 2>&1
+    -print_final_stats=1 -dict=tests/fuzz/driver.dict -artifact_prefix="$work/findings/" "$@" "$work/corpus" \
+    tests/fuzz/corpus >"$log" 2>&1
   status=$?
   done=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$')
   if [[ -z $done ]]; then
