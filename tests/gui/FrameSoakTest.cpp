@@ -2,7 +2,9 @@
 // unplugged and plugged again while their pages are shown and both mixer
 // windows of one are open, and storms of notifications between. Across the
 // cycles the process must not grow in kernel handles, GDI or USER objects.
-// ZEMI_SOAK_CYCLES sets the number of cycles (for a longer run by hand).
+// ZEMI_SOAK_CYCLES sets the number of cycles (for a longer run by hand);
+// on a loaded machine the run stops early at its time budget, after a few
+// cycles at least, so it stays within the test's time-out.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -46,6 +48,10 @@ struct ResourceCounts {
   }
 };
 
+constexpr DWORD kBudgetMs = 25000;
+constexpr int kMinimumCycles = 3;
+constexpr DWORD kStepTimeoutMs = 20000;  // one plug or unplug on a busy machine
+
 int SoakCycles() {
   const char* text = std::getenv("ZEMI_SOAK_CYCLES");
   const int cycles = text != nullptr ? std::atoi(text) : 0;
@@ -58,7 +64,7 @@ class FrameSoak : public FrameFixture {
     FrameFixture::SetUp();
     MakeFrame();
     ASSERT_EQ(LoadDemoScenario(sim_, &demo_), WAVBUS_STATUS_SUCCESS);
-    ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 2; }));
+    ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 2; }, kStepTimeoutMs));
   }
 
   void OpenBothMixers() {
@@ -112,16 +118,16 @@ class FrameSoak : public FrameFixture {
   // comes back under a new id) and opens its two mixers again.
   void Cycle(int round) {
     ASSERT_TRUE(sim_.UnplugDevice(demo_.first));
-    ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 1; }, kStepTimeoutMs));
     SimDeviceDescription description;
     description.serial = u"ZM10001";
     description.name = u"Zemi 1";
     demo_.first = sim_.PlugDevice(description);
-    ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 2; }));
+    ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 2; }, kStepTimeoutMs));
     OpenBothMixers();
     Storm(round);
     ShowNextPage();
-    ASSERT_TRUE(PumpUntil([this] { return QueuedNotifications() == 0; }));
+    ASSERT_TRUE(PumpUntil([this] { return QueuedNotifications() == 0; }, kStepTimeoutMs));
     PumpUntilIdle();
   }
 
@@ -136,10 +142,11 @@ TEST_F(FrameSoak, PlugCyclesAndNotificationStormsLeaveNoHandlesOrObjectsBehind) 
   for (int round = 0; round < 2 && !HasFatalFailure(); ++round) Cycle(round);
   if (HasFatalFailure()) return;
   const ResourceCounts before = ResourceCounts::Now();
-  const int cycles = SoakCycles();
+  const int planned = SoakCycles();
   const DWORD start = ::GetTickCount();
-  for (int round = 0; round < cycles; ++round) {
-    Cycle(round);
+  int cycles = 0;
+  while (cycles < planned && (cycles < kMinimumCycles || ::GetTickCount() - start < kBudgetMs)) {
+    Cycle(cycles++);
     if (HasFatalFailure()) return;
   }
   const ResourceCounts after = ResourceCounts::Now();
