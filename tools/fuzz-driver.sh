@@ -26,6 +26,7 @@ executions=0
 findings=0
 end=$((SECONDS + seconds))
 run=0
+seen=" "
 while ((SECONDS < end)); do
   run=$((run + 1))
   log=$work/run-$run.log
@@ -39,12 +40,17 @@ while ((SECONDS < end)); do
   fi
   executions=$((executions + ${done:-0}))
   if [[ $status -ne 0 ]]; then
-    findings=$((findings + 1))
     artifact=$(grep -oE "Test unit written to [^ ]+" "$log" | tail -1 | sed 's/Test unit written to //')
+    # An input of the corpus that fails ends every run at its start: said
+    # once, and the fuzzing stops, as it could only repeat itself.
+    if [[ -z $artifact || $seen == *" $artifact "* ]]; then
+      echo "an input of the corpus fails at every start (log $log); fuzzing stopped"
+      break
+    fi
+    seen+="$artifact "
+    findings=$((findings + 1))
     report=$(grep -m1 -E 'ERROR: (AddressSanitizer|libFuzzer)|runtime error|client promise broken' "$log")
-    echo "finding: ${artifact:-(no input written; log $log)}: ${report:-exit status $status}"
-    # A fault that ends every run at once would only repeat itself.
-    [[ -z $artifact ]] && break
+    echo "finding: $artifact: ${report:-exit status $status}"
   fi
 done
 echo "executions: $executions in $seconds s, $run run(s)"
