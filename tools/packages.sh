@@ -8,7 +8,7 @@
 
 ZEMI_PACKAGES=(
   g++ cmake ninja-build googletest libgtest-dev libgmock-dev libbenchmark-dev
-  g++-mingw-w64-x86-64-posix mingw-w64-tools clang lld
+  g++-mingw-w64-x86-64-posix mingw-w64-tools clang lld libclang-rt-14-dev
   wine64 wine fonts-wine xvfb x11-utils fonts-wqy-microhei imagemagick xdotool nsis
 )
 
