@@ -7,7 +7,7 @@
 
 #include "pages/DriverInfoText.h"
 
-// Four lines at most, as the box has room for: "Version 1.0.0.0",
+// Four lines at most, as the box has room for: "Version 1.0.0",
 // "Driver 3.12.5 (release)", "Driver interface 2.4", the copyright. A closed
 // driver gives "No driver" and a failed read (readStatus not 0) "Driver
 // version unknown", each in place of the two driver lines.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "res/Version.h"
 #include "res/resource.h"
 #include "shell/DiagnosticsCommands.h"
 #include "shell/DiagnosticsReport.h"
@@ -92,8 +93,8 @@ TEST_F(DiagnosticsCommands, CopyPutsTheReportOnTheClipboard) {
   Command(ID_HELP_COPY_DIAGNOSTICS);
   const std::wstring copied = ClipboardText(frame.Handle());
   EXPECT_EQ(copied, CurrentDiagnosticsReport());
-  EXPECT_EQ(copied.rfind(L"Zemi Control Panel diagnostics\r\nPanel version: 1.0.0.0\r\n", 0), 0u)
-      << "from the version resource";
+  EXPECT_EQ(copied.rfind(L"Zemi Control Panel diagnostics\r\nPanel version: " ZEMI_VERSION_WTEXT L"\r\n", 0), 0u)
+      << "the build's version";
   EXPECT_NE(copied.find(L"\r\n  Zemi 2\r\n"), std::wstring::npos);
   EXPECT_TRUE(boxes_.empty());
 }
