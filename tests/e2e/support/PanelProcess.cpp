@@ -77,10 +77,16 @@ bool PanelProcess::Start(const std::wstring& path, std::wstring_view arguments) 
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
-  if (::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &info) == FALSE) {
-    return false;
+  // Wine's process start now and then fails at once with ERROR_INTERNAL_ERROR
+  // on a busy machine; that is the harness's trouble, not the panel's, so a
+  // start is tried up to three times.
+  BOOL started = FALSE;
+  for (int attempt = 0; attempt < 3 && started == FALSE; ++attempt) {
+    if (attempt > 0) ::Sleep(200);
+    started = ::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &info);
   }
+  if (started == FALSE) return false;
   ::CloseHandle(info.hThread);
   process_ = info.hProcess;
   return true;
