@@ -57,8 +57,9 @@ WavbusStatus WavbusClient::Transact(WAVBUS_MESSAGE* request, WAVBUS_MESSAGE* rep
     const DWORD elapsed = GetTickCount() - start;  // unsigned: right across the counter's wrap
     return elapsed < timeoutMs ? timeoutMs - elapsed : 0;
   };
-  for (;;) {
-    DWORD wait = WaitForSingleObject(ReplyEvent(), remaining());
+  // The first wait starts with the whole time: nothing has elapsed yet.
+  for (DWORD limit = timeoutMs;; limit = remaining()) {
+    DWORD wait = WaitForSingleObject(ReplyEvent(), limit);
     if (wait == WAIT_TIMEOUT) return WAVBUS_STATUS_TIMEOUT;
     if (wait != WAIT_OBJECT_0) return WAVBUS_STATUS_FAILED;
 
@@ -98,8 +99,7 @@ WavbusStatus WavbusClient::SendSetting(std::uint32_t code, const void* payload, 
   request.Init(kWavbusMessageTypeRequest, code);
   WavbusStatus status = request.SetPayload(payload, length);
   if (status != WAVBUS_STATUS_SUCCESS) return status;
-  WAVBUS_MESSAGE reply;
-  reply.Init(kWavbusMessageTypeNone, 0);
+  WAVBUS_MESSAGE reply;  // filled by every read of the exchange, and read only after one succeeded
   status = Transact(&request, &reply, timeoutMs);
   if (status != WAVBUS_STATUS_SUCCESS) return status;
   if (reply.code != kWavbusReplyCode) return WAVBUS_STATUS_UNEXPECTED_MSG_CODE;

@@ -520,8 +520,11 @@ bool SimDriver::SetCompletion(std::uint32_t code, SimCompletion completion) {
   return true;
 }
 
+// Rules fill the slots from the front and are never taken out, so the
+// first unused slot ends the search.
 SimCompletion SimDriver::CompletionFor(std::uint32_t code) const {
   for (const SimCompletionRule& rule : state_.completions) {
+    if (rule.code == 0) break;
     if (rule.code == code) return rule.completion;
   }
   return state_.defaultCompletion;

@@ -7,12 +7,14 @@ bool SimFaults::Add(SimFaultKind kind, std::uint32_t code, std::uint32_t value, 
     if (rules_[i].remaining != 0) continue;
     rules_[i] = SimFaultRule{kind, code, value, times, parameter};
     order_[i] = ++added_;
+    ++active_;
     return true;
   }
   return false;
 }
 
 bool SimFaults::Take(SimFaultKind kind, std::uint32_t code, std::uint32_t* value, std::uint32_t parameter) {
+  if (active_ == 0) return false;
   SimFaultRule* found = nullptr;
   std::uint64_t foundOrder = 0;
   for (std::size_t i = 0; i < kMaxRules; ++i) {
@@ -27,6 +29,6 @@ bool SimFaults::Take(SimFaultKind kind, std::uint32_t code, std::uint32_t* value
   }
   if (found == nullptr) return false;
   if (value != nullptr) *value = found->value;
-  if (found->remaining != kSimAlways) --found->remaining;
+  if (found->remaining != kSimAlways && --found->remaining == 0) --active_;
   return true;
 }

@@ -53,11 +53,15 @@ class SimFaults {
   bool Take(SimFaultKind kind, std::uint32_t code, std::uint32_t* value = nullptr,
             std::uint32_t parameter = kSimAnyParameter);
 
-  void Clear() { rules_ = {}; }
+  void Clear() {
+    rules_ = {};
+    active_ = 0;
+  }
   const std::array<SimFaultRule, kMaxRules>& Rules() const { return rules_; }
 
  private:
   std::array<SimFaultRule, kMaxRules> rules_{};
   std::array<std::uint64_t, kMaxRules> order_{};  // when each rule was added: oldest applies first
   std::uint64_t added_ = 0;
+  std::size_t active_ = 0;  // rules with applications left: none is the usual case, checked first
 };

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,7 +29,7 @@ namespace {
 
 enum class Kind { kEvent, kMutex, kThread, kProcess, kWindow };
 
-struct Object {
+struct Object : std::enable_shared_from_this<Object> {
   explicit Object(Kind k) : kind(k) {}
   virtual ~Object() = default;
   Object(const Object&) = delete;
@@ -95,6 +96,8 @@ struct State {
   std::map<std::wstring, std::shared_ptr<Object>> names;
   std::map<DWORD, std::deque<Posted>> queues;  // by owning thread id
   std::shared_ptr<Object> process = std::make_shared<ProcessObject>();
+  // Threads asleep on `changed`: a signal that no one waits for notifies no one.
+  std::size_t sleepers = 0;
 };
 
 // Never destroyed: threads may still use it while the process exits.
@@ -150,13 +153,25 @@ bool SlotIndex(const State& state, std::uintptr_t value, bool ignoreTagBits, std
 
 // The kernel object (event, mutex, thread or the process) a handle names, or
 // null. Lock held.
-std::shared_ptr<Object> FindKernelObject(State& state, HANDLE handle) {
+const std::shared_ptr<Object>* FindKernelSlot(State& state, HANDLE handle) {
   std::uintptr_t value = reinterpret_cast<std::uintptr_t>(handle);
-  if (value == kProcessHandle) return state.process;
+  if (value == kProcessHandle) return &state.process;
   std::size_t index = 0;
   if (!SlotIndex(state, value, true, index)) return nullptr;
   if (state.slots[index]->kind == Kind::kWindow) return nullptr;
-  return state.slots[index];
+  return &state.slots[index];
+}
+
+// The same, without taking a reference: for use while the lock is held.
+Object* FindKernelObjectLocked(State& state, HANDLE handle) {
+  const std::shared_ptr<Object>* slot = FindKernelSlot(state, handle);
+  return slot != nullptr ? slot->get() : nullptr;
+}
+
+// The same, as a reference that outlives the lock.
+std::shared_ptr<Object> FindKernelObject(State& state, HANDLE handle) {
+  const std::shared_ptr<Object>* slot = FindKernelSlot(state, handle);
+  return slot != nullptr ? *slot : nullptr;
 }
 
 WindowObject* FindWindow(State& state, HWND window) {
@@ -260,19 +275,19 @@ bool IsSignalled(const Object& object, DWORD self) {
 // Takes what a satisfied wait takes from a signalled object: an auto-reset
 // event resets, a mutex becomes (again) the caller's. True when the caller
 // receives a mutex whose previous owner ended holding it. Lock held.
-bool Consume(const std::shared_ptr<Object>& object, DWORD self) {
-  if (object->kind == Kind::kEvent) {
-    auto& event = static_cast<EventObject&>(*object);
+bool Consume(Object& object, DWORD self) {
+  if (object.kind == Kind::kEvent) {
+    auto& event = static_cast<EventObject&>(object);
     if (!event.manualReset) event.signalled = false;
-  } else if (object->kind == Kind::kMutex) {
-    auto& mutex = static_cast<MutexObject&>(*object);
+  } else if (object.kind == Kind::kMutex) {
+    auto& mutex = static_cast<MutexObject&>(object);
     if (mutex.owner == self) {
       ++mutex.recursion;
       return false;
     }
     mutex.owner = self;
     mutex.recursion = 1;
-    threadState.owned.push_back(std::static_pointer_cast<MutexObject>(object));
+    threadState.owned.push_back(std::static_pointer_cast<MutexObject>(object.shared_from_this()));
     bool abandoned = mutex.abandoned;
     mutex.abandoned = false;
     return abandoned;
@@ -288,9 +303,9 @@ DWORD Wait(DWORD count, const HANDLE* handles, bool waitAll, DWORD milliseconds)
   const DWORD self = SelfId();
   State& state = TheState();
   std::unique_lock<std::mutex> lock(state.lock);
-  std::shared_ptr<Object> objects[MAXIMUM_WAIT_OBJECTS];
+  Object* objects[MAXIMUM_WAIT_OBJECTS];
   for (DWORD i = 0; i < count; ++i) {
-    objects[i] = FindKernelObject(state, handles[i]);
+    objects[i] = FindKernelObjectLocked(state, handles[i]);
     if (objects[i] == nullptr) {
       lastError = ERROR_INVALID_HANDLE;
       return WAIT_FAILED;
@@ -303,7 +318,13 @@ DWORD Wait(DWORD count, const HANDLE* handles, bool waitAll, DWORD milliseconds)
       }
     }
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  // A handle closed while this thread sleeps must not free what it waits
+  // for, so references are taken, once, before the first sleep.
+  struct References {
+    std::shared_ptr<Object> objects[MAXIMUM_WAIT_OBJECTS];
+  };
+  std::optional<References> kept;
+  std::chrono::steady_clock::time_point deadline;
   for (;;) {
     if (waitAll) {
       bool all = true;
@@ -311,22 +332,30 @@ DWORD Wait(DWORD count, const HANDLE* handles, bool waitAll, DWORD milliseconds)
       if (all) {
         DWORD result = WAIT_OBJECT_0;
         for (DWORD i = 0; i < count; ++i) {
-          if (Consume(objects[i], self) && result == WAIT_OBJECT_0) result = WAIT_ABANDONED_0 + i;
+          if (Consume(*objects[i], self) && result == WAIT_OBJECT_0) result = WAIT_ABANDONED_0 + i;
         }
         return result;
       }
     } else {
       for (DWORD i = 0; i < count; ++i) {
-        if (IsSignalled(*objects[i], self)) return (Consume(objects[i], self) ? WAIT_ABANDONED_0 : WAIT_OBJECT_0) + i;
+        if (IsSignalled(*objects[i], self)) return (Consume(*objects[i], self) ? WAIT_ABANDONED_0 : WAIT_OBJECT_0) + i;
       }
     }
     if (milliseconds == 0) return WAIT_TIMEOUT;
+    if (!kept) {
+      kept.emplace();
+      for (DWORD i = 0; i < count; ++i) kept->objects[i] = objects[i]->shared_from_this();
+      // The time limit counts from here: a wait met at once reads no clock.
+      deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    }
+    if (milliseconds != INFINITE && std::chrono::steady_clock::now() >= deadline) return WAIT_TIMEOUT;
+    ++state.sleepers;
     if (milliseconds == INFINITE) {
       state.changed.wait(lock);
     } else {
-      if (std::chrono::steady_clock::now() >= deadline) return WAIT_TIMEOUT;
       state.changed.wait_until(lock, deadline);
     }
+    --state.sleepers;
   }
 }
 
@@ -393,13 +422,16 @@ void* ThreadMain(void* argument) {
 BOOL SignalEvent(HANDLE handle, bool signalled) {
   State& state = TheState();
   std::lock_guard<std::mutex> guard(state.lock);
-  std::shared_ptr<Object> object = FindKernelObject(state, handle);
+  Object* object = FindKernelObjectLocked(state, handle);
   if (object == nullptr || object->kind != Kind::kEvent) {
     lastError = ERROR_INVALID_HANDLE;
     return FALSE;
   }
-  static_cast<EventObject&>(*object).signalled = signalled;
-  if (signalled) state.changed.notify_all();
+  bool& current = static_cast<EventObject&>(*object).signalled;
+  // Only an event that becomes signalled can end a wait.
+  const bool wakes = signalled && !current && state.sleepers != 0;
+  current = signalled;
+  if (wakes) state.changed.notify_all();
   return TRUE;
 }
 
