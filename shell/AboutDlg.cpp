@@ -11,6 +11,7 @@
 #include "driver/TheClient.h"
 #include "res/resource.h"
 #include "shell/AboutText.h"
+#include "shell/ComApartment.h"
 #include "shell/PanelVersion.h"
 #include "ui/ResourceString.h"
 
@@ -125,5 +126,7 @@ void CAboutDlg::OpenAddress() {
     opener_(Handle(), kMakerWebAddress);
     return;
   }
+  // The address may be opened through shell extensions, which need COM.
+  EnterComApartment();
   ::ShellExecuteW(Handle(), L"open", kMakerWebAddress, nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -16,7 +16,7 @@
 #include "shell/LoadSettingsDlg.h"
 #include "shell/SettingsFile.h"
 #include "shell/SettingsLoadText.h"
-#include "shell/SettingsPathDialog.h"
+#include "shell/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/OwnedHandle.h"
 
@@ -139,7 +139,12 @@ bool ChooseDeviceAndPath(HWND owner, WAVBUS_DEVICE_ID id, bool save, const wchar
   const WavbusDevice* device = ResolveDevice(owner, id, failure);
   if (device == nullptr) return false;
   *chosen = WAVBUS_DEVICE_ID{device->IdLow(), device->IdHigh()};
-  return AskSettingsPath(owner, save, save ? SuggestedFileName(device->Info()) : std::wstring(), path);
+  FileDialogRequest request;
+  request.save = save;
+  request.filter = L"Zemi device settings (*.zemi)\0*.zemi\0All files (*.*)\0*.*\0";
+  request.defaultExtension = L"zemi";
+  if (save) request.suggestedName = SuggestedFileName(device->Info());
+  return AskFilePath(owner, request, path);
 }
 
 // The chosen device again after a modal box, or null (after saying so)

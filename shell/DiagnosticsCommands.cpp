@@ -8,7 +8,7 @@
 #include "shell/DiagnosticsGather.h"
 #include "shell/DiagnosticsReport.h"
 #include "shell/PanelVersion.h"
-#include "shell/SaveFileDialog.h"
+#include "shell/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/OwnedHandle.h"
 
@@ -108,8 +108,13 @@ bool CopyDiagnostics(HWND owner) {
 bool SaveDiagnostics(HWND owner) {
   SYSTEMTIME today{};
   ::GetLocalTime(&today);
+  FileDialogRequest request;
+  request.save = true;
+  request.filter = L"Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
+  request.defaultExtension = L"txt";
+  request.suggestedName = DiagnosticsFileName(today.wYear, today.wMonth, today.wDay);
   std::wstring path;
-  if (!AskSaveTextFile(owner, DiagnosticsFileName(today.wYear, today.wMonth, today.wDay), path)) return false;
+  if (!AskFilePath(owner, request, &path)) return false;
   const DWORD error = WriteTextFile(path, CurrentDiagnosticsReport());
   if (error == 0) return true;
   ShowFailure(owner, L"The diagnostics could not be saved to \"" + path + L"\".\n" + SystemErrorText(error));

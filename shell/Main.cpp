@@ -1,14 +1,13 @@
 #include <windows.h>
 #include <commctrl.h>
-#include <objbase.h>
 
 #include "shell/AppModule.h"
 #include "shell/Application.h"
+#include "shell/ComApartment.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   AppModule& module = AppModule::Get();
   module.SetCommandLine(commandLine);
-  const HRESULT com = ::CoInitialize(nullptr);
   // Bars and rebar for the frame, and the tree, list and link controls of
   // the pages and the about box.
   INITCOMMONCONTROLSEX init{sizeof(init), ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_TREEVIEW_CLASSES |
@@ -17,6 +16,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   module.Init(instance, commandLine);
   const int result = RunApplication(commandLine);
   module.Term();
-  if (SUCCEEDED(com)) ::CoUninitialize();
+  LeaveComApartment();
   return result;
 }

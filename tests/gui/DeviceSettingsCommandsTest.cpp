@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "shell/SettingsPathDialog.h"
+#include "shell/FileDialog.h"
 #include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
 #include "ui/MessageBox.h"
@@ -72,8 +72,8 @@ class DeviceSettingsCommands : public FrameFixture {
     wchar_t folder[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, folder);
     path_ = std::wstring(folder) + L"zemi-settings-test-" + std::to_wstring(::GetCurrentProcessId()) + L".zemi";
-    previousPath_ = SetSettingsPathHook([this](HWND, bool save, std::wstring* path) {
-      saves_ += save ? 1 : 0;
+    previousPath_ = SetFileDialogHook([this](HWND, const FileDialogRequest& request, std::wstring* path) {
+      saves_ += request.save ? 1 : 0;
       *path = path_;
       return true;
     });
@@ -87,7 +87,7 @@ class DeviceSettingsCommands : public FrameFixture {
   }
 
   void TearDown() override {
-    SetSettingsPathHook(previousPath_);
+    SetFileDialogHook(previousPath_);
     SetMessageBoxHook(previousBox_);
     pendingBoxes.clear();
     boxesMet.clear();
@@ -168,7 +168,7 @@ class DeviceSettingsCommands : public FrameFixture {
   std::wstring path_;
   int saves_ = 0;
   std::vector<std::wstring> messages_;
-  SettingsPathHook previousPath_;
+  FileDialogHook previousPath_;
   MessageBoxHook previousBox_;
 };
 

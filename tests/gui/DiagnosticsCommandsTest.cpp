@@ -10,7 +10,7 @@
 #include "res/resource.h"
 #include "shell/DiagnosticsCommands.h"
 #include "shell/DiagnosticsReport.h"
-#include "shell/SaveFileDialog.h"
+#include "shell/FileDialog.h"
 #include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
 #include "ui/MessageBox.h"
@@ -56,15 +56,16 @@ class DiagnosticsCommands : public FrameFixture {
       boxes_.push_back(text);
       return IDOK;
     });
-    previousSave_ = SetSaveFileHook([this](HWND owner, const std::wstring& suggested, std::wstring& path) {
+    previousSave_ = SetFileDialogHook([this](HWND owner, const FileDialogRequest& request, std::wstring* path) {
       EXPECT_EQ(owner, frame_->Handle());
-      suggested_ = suggested;
-      path = chosen_;
+      EXPECT_TRUE(request.save);
+      suggested_ = request.suggestedName;
+      *path = chosen_;
       return !chosen_.empty();
     });
   }
   void TearDown() override {
-    SetSaveFileHook(std::move(previousSave_));
+    SetFileDialogHook(std::move(previousSave_));
     SetMessageBoxHook(std::move(previousBox_));
     FrameFixture::TearDown();
   }
@@ -82,7 +83,7 @@ class DiagnosticsCommands : public FrameFixture {
   std::wstring suggested_;
   std::wstring chosen_;
   MessageBoxHook previousBox_;
-  SaveFileHook previousSave_;
+  FileDialogHook previousSave_;
 };
 
 TEST_F(DiagnosticsCommands, CopyPutsTheReportOnTheClipboard) {
