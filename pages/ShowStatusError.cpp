@@ -5,15 +5,10 @@
 #include "pages/StatusErrorText.h"
 #include "res/resource.h"
 #include "ui/MessageBox.h"
+#include "ui/ResourceString.h"
 
 const wchar_t* ApplicationTitle() {
-  static const std::wstring title = [] {
-    const wchar_t* text = nullptr;
-    // With a zero length, LoadStringW hands out a read-only pointer to the
-    // resource itself, which is not terminated.
-    int length = ::LoadStringW(::GetModuleHandleW(nullptr), IDS_APP_TITLE, reinterpret_cast<LPWSTR>(&text), 0);
-    return length > 0 && text != nullptr ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
-  }();
+  static const std::wstring title = LoadResourceString(::GetModuleHandleW(nullptr), IDS_APP_TITLE);
   return title.c_str();
 }
 

@@ -2,9 +2,10 @@
 
 #include <commctrl.h>
 
-#include "ui/PaneLayout.h"
-
 #include <string>
+
+#include "ui/PaneLayout.h"
+#include "ui/ResourceString.h"
 
 HWND StatusBar::Create(HWND parent, UINT id, DWORD style, const wchar_t* text) {
   INITCOMMONCONTROLSEX init{sizeof(init), ICC_BAR_CLASSES};
@@ -52,18 +53,10 @@ bool StatusBar::IsSimple() const {
 }
 
 void StatusBar::ShowMenuHelp(HINSTANCE instance, UINT commandId) {
-  std::wstring help;
-  const wchar_t* resource = nullptr;
-  // With a zero buffer size LoadStringW hands out a read-only pointer to the
-  // string in the module; resource strings are not terminated.
-  const int length = commandId != 0 && commandId <= 0xFFFF
-                         ? ::LoadStringW(instance, commandId, reinterpret_cast<LPWSTR>(&resource), 0)
-                         : 0;
-  if (length > 0 && resource != nullptr) {
-    help.assign(resource, static_cast<std::size_t>(length));
-    const std::size_t lineBreak = help.find(L'\n');
-    if (lineBreak != std::wstring::npos) help.resize(lineBreak);
-  }
+  // A command's string is its help text, then its tooltip after a line break.
+  std::wstring help = commandId != 0 && commandId <= 0xFFFF ? LoadResourceString(instance, commandId) : std::wstring();
+  const std::size_t lineBreak = help.find(L'\n');
+  if (lineBreak != std::wstring::npos) help.resize(lineBreak);
   ShowSimpleText(help.c_str());
 }
 
