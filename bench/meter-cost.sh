@@ -9,8 +9,6 @@ set -u -o pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 seconds=${1:-60}
-# shellcheck source=tools/xvfb.sh
-source tools/xvfb.sh
 # shellcheck source=tools/wine-env.sh
 source tools/wine-env.sh
 
@@ -22,14 +20,10 @@ tool=build/win/bench/zemi_open_mixers.exe
 panel=
 cleanup() {
   [[ -n $panel ]] && kill "$panel" 2>/dev/null
-  zemi_wine_server_stop
-  zemi_xvfb_stop
+  zemi_wine_session_stop
 }
 trap cleanup EXIT
-zemi_xvfb_start || exit 1
-zemi_wine_env "$root/build/win/wineprefix"
-zemi_wine_prefix_ensure || exit 1
-zemi_wine_server_start || exit 1
+zemi_wine_session_start "$root/build/win/wineprefix" || exit 1
 
 wine "$exe" -simulate </dev/null >/dev/null 2>&1 &
 panel=$!

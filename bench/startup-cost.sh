@@ -11,23 +11,14 @@ set -u -o pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 starts=${1:-7}
-# shellcheck source=tools/xvfb.sh
-source tools/xvfb.sh
 # shellcheck source=tools/wine-env.sh
 source tools/wine-env.sh
 
 cmake --preset win >/dev/null || exit 1
 cmake --build build/win -j "${ZEMI_JOBS:-2}" --target zemicpl zemi_startup_cost zemi_startup_floor -- --quiet || exit 1
 
-cleanup() {
-  zemi_wine_server_stop
-  zemi_xvfb_stop
-}
-trap cleanup EXIT
-zemi_xvfb_start || exit 1
-zemi_wine_env "$root/build/win/wineprefix"
-zemi_wine_prefix_ensure || exit 1
-zemi_wine_server_start || exit 1
+trap zemi_wine_session_stop EXIT
+zemi_wine_session_start "$root/build/win/wineprefix" || exit 1
 
 panel=$(winepath -w "$root/build/win/shell/zemicpl.exe")
 floor=$(winepath -w "$root/build/win/bench/zemi_startup_floor.exe")

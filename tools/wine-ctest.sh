@@ -6,8 +6,6 @@
 # Exits with ctest's status.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=tools/xvfb.sh
-source "$here/xvfb.sh"
 # shellcheck source=tools/wine-env.sh
 source "$here/wine-env.sh"
 
@@ -24,16 +22,9 @@ if [[ -z $prefix ]]; then
   exit 2
 fi
 
-cleanup() {
-  zemi_wine_server_stop
-  zemi_xvfb_stop
-}
-trap cleanup EXIT
+trap zemi_wine_session_stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-zemi_xvfb_start || exit 1
-zemi_wine_env "$prefix"
-zemi_wine_prefix_ensure || { echo "wine-ctest.sh: could not make the Wine prefix $prefix" >&2; exit 1; }
-zemi_wine_server_start || exit 1
+zemi_wine_session_start "$prefix" || exit 1
 ctest --test-dir "$buildDir" "$@"

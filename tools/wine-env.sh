@@ -12,6 +12,14 @@
 #                              ctest's output pipe and ctest waits for good
 #   zemi_wine_server_stop      stops the prefix's wineserver and every Wine
 #                              process of the prefix
+#   zemi_wine_session_start PREFIX
+#                              all of it on a private display: Xvfb (see
+#                              xvfb.sh), the environment, the prefix and its
+#                              wineserver; prints what failed
+#   zemi_wine_session_stop     the wineserver and the Xvfb stopped again
+
+# shellcheck source=tools/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 zemi_wine_env() {
   export WINEPREFIX=$1
@@ -66,4 +74,16 @@ zemi_wine_server_stop() {
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null
   return 0
+}
+
+zemi_wine_session_start() {
+  zemi_xvfb_start || return 1
+  zemi_wine_env "$1"
+  zemi_wine_prefix_ensure || { echo "wine-env.sh: could not make the Wine prefix $1" >&2; return 1; }
+  zemi_wine_server_start || { echo "wine-env.sh: could not start the wineserver" >&2; return 1; }
+}
+
+zemi_wine_session_stop() {
+  zemi_wine_server_stop
+  zemi_xvfb_stop
 }
