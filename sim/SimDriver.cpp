@@ -1,6 +1,7 @@
 #include "sim/SimDriver.h"
 
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "driver/WavbusIoctl.h"
@@ -106,7 +107,7 @@ const SimDriver::Entry* SimDriver::FindEntry(std::uint32_t code) {
   return nullptr;
 }
 
-SimDriver::SimDriver() : completionThread_([this] { RunCompletions(); }) {}
+SimDriver::SimDriver() = default;
 
 // Requests still pended are completed as aborted, so no caller waits for
 // good; callers must not be inside WaitResult any more when the driver goes.
@@ -117,7 +118,7 @@ SimDriver::~SimDriver() {
     CancelPended(0, ERROR_OPERATION_ABORTED);
   }
   changed_.notify_all();
-  completionThread_.join();
+  if (completionThread_.joinable()) completionThread_.join();
 }
 
 HANDLE SimDriver::Open(const wchar_t* path) {
@@ -602,7 +603,17 @@ void SimDriver::Signal(std::uint32_t event, std::uint64_t* count) {
   }
 }
 
+// The completion thread starts with the first work scheduled, so a driver
+// that never defers anything (the demo) has none; without it, there is no
+// room to keep work either.
 SimScheduledWork* SimDriver::Schedule(SimScheduledWork::Kind kind, std::uintptr_t handle, std::uint32_t delayMs) {
+  if (!completionThread_.joinable()) {
+    try {
+      completionThread_ = std::thread([this] { RunCompletions(); });
+    } catch (const std::system_error&) {
+      return nullptr;
+    }
+  }
   for (SimScheduledWork& work : state_.scheduled) {
     if (work.kind != SimScheduledWork::Kind::kNone) continue;
     work.kind = kind;

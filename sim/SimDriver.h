@@ -231,5 +231,5 @@ class SimDriver final : public DeviceIo {
   SimDriverState state_;
   SimRequestHandler requestHandler_;
   bool stopping_ = false;
-  std::thread completionThread_;
+  std::thread completionThread_;  // started by the first scheduled work
 };
