@@ -31,7 +31,7 @@ sleep 5
 # The Linux processes: the panel, and the wineserver of this prefix.
 panelPid=$(pgrep -n -f 'zemicpl\.exe -simulate') || { echo "the panel did not start" >&2; exit 1; }
 serverPid=
-for pid in $(pgrep -f '(^|/)wineserver( |$)'); do
+for pid in $(pgrep -f '(^|/)wineserver(64)?( |$)'); do
   if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then serverPid=$pid; fi
 done
 ticks=$(getconf CLK_TCK)

@@ -18,7 +18,9 @@
 
 // Every object lives in one process-wide table under one lock, and every
 // waiter sleeps on one condition variable that is notified whenever any
-// object may have become signalled. A handle is the slot index plus one,
+// object may have become signalled (an event only when it changes to
+// signalled while someone sleeps: the request path sets and resets events
+// all the time). A handle is the slot index plus one,
 // times four, as Windows numbers its handles, so it survives being passed
 // around as a 32-bit number. Few threads and few objects are ever involved,
 // so the single lock costs nothing worth a finer design, and it makes
