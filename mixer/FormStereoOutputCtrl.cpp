@@ -42,6 +42,14 @@ INT_PTR FormStereoOutputCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   return 0;
 }
 
+// The tooltip's tools subclass the buttons, and a tooltip that outlives them
+// leaves their subclass records behind (a leak with every strip torn down),
+// so it goes first: a window has WM_DESTROY before its children.
+INT_PTR FormStereoOutputCtrl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+  if (message == WM_DESTROY) DestroyToolTip();
+  return FormBaseImpl::HandleMessage(message, wParam, lParam, handled);
+}
+
 void FormStereoOutputCtrl::ShowVolumes() {
   SetFaderGain(IDC_OUTPUT_LEFT_FADER, leftVolume_->volume);
   SetFaderGain(IDC_OUTPUT_RIGHT_FADER, rightVolume_->volume);

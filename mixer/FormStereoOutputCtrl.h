@@ -21,6 +21,7 @@ class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public W
                        const WAVBUS_LEVEL_ITEM* rightLevel);
 
   INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
   void Refresh() override {}
 
   void ShowLevels() { meters_.ShowLevels(); }

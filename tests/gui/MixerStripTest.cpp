@@ -139,4 +139,17 @@ TEST_F(MixerStrip, TheButtonsTellWhatTheyDo) {
   }
 }
 
+// Its tools subclass the buttons, so the tooltip must not outlive them.
+TEST_F(MixerStrip, TheTooltipGoesBeforeTheButtonsItWatches) {
+  FormStereoOutputCtrl* strip = mixer_->OutputStrip(0);
+  ASSERT_NE(strip, nullptr);
+  const HWND toolTip = strip->ToolTipHandle();
+  const HWND mute = ::GetDlgItem(strip_, IDC_OUTPUT_MUTE);
+  ASSERT_TRUE(::IsWindow(toolTip));
+  ::DestroyWindow(strip_);
+  EXPECT_FALSE(::IsWindow(mute));
+  EXPECT_FALSE(::IsWindow(toolTip));
+  EXPECT_EQ(strip->ToolTipHandle(), nullptr);
+}
+
 }  // namespace
