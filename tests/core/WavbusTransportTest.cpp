@@ -239,6 +239,29 @@ TEST_F(Transport, TheExchangeHasOneDeadlineAndReadsOnWhileMessagesAreQueued) {
   EXPECT_FALSE(noiseRanOut.load());
   done.store(true);
   noise.join();
+
+  // A queue that never runs empty under one signal: the deadline ends the
+  // reading too. After 5 s the flood stops, so a reader without the
+  // deadline fails instead of hanging.
+  sim_.WithholdReply(kWavbusRequestSetSampleRate);
+  ASSERT_TRUE(sim_.InterposeMessages(IOCTL_WAVBUS_READ_REPLY_MESSAGE, kWavbusNotifySampleRateChanged, 100000000));
+  WAVBUS_MESSAGE wake;
+  wake.Init(kWavbusMessageTypeNotification, kWavbusNotifySampleRateChanged);
+  ASSERT_TRUE(sim_.QueueReply(handle, wake));
+  done.store(false);
+  std::atomic<bool> floodStopped{false};
+  std::thread watchdog([&] {
+    const DWORD start = GetTickCount();
+    while (!done.load() && GetTickCount() - start < 5000) Sleep(5);
+    if (!done.load()) {
+      floodStopped.store(true);
+      sim_.ClearFaults();
+    }
+  });
+  EXPECT_EQ(Echo(9, 100), WAVBUS_STATUS_TIMEOUT);
+  EXPECT_FALSE(floodStopped.load());
+  done.store(true);
+  watchdog.join();
 }
 
 TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {
