@@ -7,9 +7,35 @@
 
 #include "driver/WavbusClient.h"
 #include "driver/WavbusIoctl.h"
+#include "platform/DeviceIo.h"
 #include "support/SimFixture.h"
 
 namespace {
+
+// The simulated driver behind a seam whose cancellation comes too late to
+// stop a request: the request completes in its own time, with its own result.
+class LateCancelIo final : public DeviceIo {
+ public:
+  explicit LateCancelIo(DeviceIo& inner) : inner_(inner) {}
+  HANDLE Open(const wchar_t* path) override { return inner_.Open(path); }
+  BOOL Control(HANDLE handle, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* bytesReturned,
+               OVERLAPPED* overlapped) override {
+    return inner_.Control(handle, code, in, inSize, out, outSize, bytesReturned, overlapped);
+  }
+  BOOL WaitResult(HANDLE handle, OVERLAPPED* overlapped, DWORD* bytesTransferred) override {
+    return inner_.WaitResult(handle, overlapped, bytesTransferred);
+  }
+  BOOL Cancel(HANDLE, OVERLAPPED*) override {
+    ++cancels;
+    return TRUE;
+  }
+  void Close(HANDLE handle) override { inner_.Close(handle); }
+
+  int cancels = 0;
+
+ private:
+  DeviceIo& inner_;
+};
 
 class Transport : public SimFixture {
  protected:
@@ -139,6 +165,41 @@ TEST_F(Transport, ARequestLeftPendingIsCancelledAtTheTimeLimit) {
   EXPECT_EQ(sim_.Inspect([](const SimDriverState& state) { return state.stats.cancelled; }), 1u);
 }
 
+// A cancellation does not end a request by itself: its overlapped record
+// and buffer are the system's until it has completed, however late, so it
+// is waited for, and one that completes after all keeps its own result.
+TEST_F(Transport, ACancelledRequestIsWaitedForAndKeepsItsOwnResult) {
+  LateCancelIo io(sim_);
+  SetCurrentDeviceIo(&io);
+  WavbusCplClient client;
+  ASSERT_EQ(client.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
+  client.SetRequestTimeLimit(50);
+  sim_.RaiseCounter(1, 5);
+  const auto inFlight = [this] {
+    return sim_.Inspect([](const SimDriverState& state) {
+      int count = 0;
+      for (const SimScheduledWork& work : state.scheduled) {
+        if (work.kind == SimScheduledWork::Kind::kCompleteControl) ++count;
+      }
+      return count;
+    });
+  };
+  struct Case {
+    WavbusStatus result;
+    std::uint32_t fifoCounter;
+  } const cases[] = {{WAVBUS_STATUS_SUCCESS, 5}, {WAVBUS_STATUS_DEVICE_REMOVED, 0}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(sim_.SetCompletion(IOCTL_WAVBUS_GET_STATUS_COUNTERS, SimCompletion{true, 300}));
+    if (c.result != WAVBUS_STATUS_SUCCESS) sim_.FailControl(IOCTL_WAVBUS_GET_STATUS_COUNTERS, c.result);
+    WAVBUS_STATUS_COUNTERS counters{};
+    EXPECT_EQ(client.GetStatusCounters(&counters), c.result);
+    // Returning earlier would leave the driver writing into a finished call.
+    ASSERT_EQ(inFlight(), 0) << c.result;
+    EXPECT_EQ(counters.counters[1], c.fifoCounter);
+  }
+  EXPECT_EQ(io.cancels, 2);
+}
+
 TEST_F(Transport, AByteCountAboveTheBufferIsNeverPassedOn) {
   WavbusApiContext context;
   ASSERT_EQ(context.Open(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
@@ -239,6 +300,29 @@ TEST_F(Transport, TheExchangeHasOneDeadlineAndReadsOnWhileMessagesAreQueued) {
   EXPECT_FALSE(noiseRanOut.load());
   done.store(true);
   noise.join();
+
+  // A queue that never runs empty under one signal: the deadline ends the
+  // reading too. After 5 s the flood stops, so a reader without the
+  // deadline fails instead of hanging.
+  sim_.WithholdReply(kWavbusRequestSetSampleRate);
+  ASSERT_TRUE(sim_.InterposeMessages(IOCTL_WAVBUS_READ_REPLY_MESSAGE, kWavbusNotifySampleRateChanged, 100000000));
+  WAVBUS_MESSAGE wake;
+  wake.Init(kWavbusMessageTypeNotification, kWavbusNotifySampleRateChanged);
+  ASSERT_TRUE(sim_.QueueReply(handle, wake));
+  done.store(false);
+  std::atomic<bool> floodStopped{false};
+  std::thread watchdog([&] {
+    const DWORD start = GetTickCount();
+    while (!done.load() && GetTickCount() - start < 5000) Sleep(5);
+    if (!done.load()) {
+      floodStopped.store(true);
+      sim_.ClearFaults();
+    }
+  });
+  EXPECT_EQ(Echo(9, 100), WAVBUS_STATUS_TIMEOUT);
+  EXPECT_FALSE(floodStopped.load());
+  done.store(true);
+  watchdog.join();
 }
 
 TEST_F(Transport, RepliesAreCheckedBeforeTheyAreTrusted) {

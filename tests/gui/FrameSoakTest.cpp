@@ -1,11 +1,17 @@
 // The frame under a long run of what a real system does to it: devices
 // unplugged and plugged again while their pages are shown and both mixer
 // windows of one are open, and storms of notifications between. Across the
-// cycles the process must not grow in kernel handles, GDI or USER objects.
-// ZEMI_SOAK_CYCLES sets the number of cycles (for a longer run by hand);
-// on a loaded machine the run stops early at its time budget, after a few
-// cycles at least, so it stays within the test's time-out.
+// cycles the process must not grow in kernel handles, GDI or USER objects,
+// nor, over a long run, in the C runtime's heap.
+// The default run stops early at its time budget on a loaded machine, after
+// a few cycles at least, so it stays within the test's time-out.
+// ZEMI_SOAK_CYCLES sets the number of cycles for a longer run by hand; all
+// of them are run, however long they take.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,14 +22,32 @@
 
 namespace {
 
+// Bytes in use in the C runtime's heap, where every new and malloc of the
+// panel's own code goes; 0 when it cannot be walked.
+SIZE_T RuntimeHeapBytes() {
+  const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+  if (heap == nullptr || ::HeapLock(heap) == FALSE) return 0;
+  SIZE_T busy = 0;
+  PROCESS_HEAP_ENTRY entry{};
+  while (::HeapWalk(heap, &entry) != FALSE) {
+    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) busy += entry.cbData;
+  }
+  ::HeapUnlock(heap);
+  return busy;
+}
+
 // The process's counts as the documented calls report them, 0 where the
 // system does not answer (GetGuiResources gives 0 on failure; Wine answers
-// 0 to all three), and the windows of the thread, which every system counts.
+// 0 to all three), the windows of the thread, which every system counts,
+// the process's private bytes (0 when the call fails) and the C runtime's
+// heap in use.
 struct ResourceCounts {
   DWORD handles = 0;
   DWORD gdi = 0;
   DWORD user = 0;
   int windows = 0;
+  SIZE_T privateBytes = 0;
+  SIZE_T runtimeHeap = 0;
   bool handleCallSucceeded = false;
 
   static ResourceCounts Now() {
@@ -32,6 +56,14 @@ struct ResourceCounts {
     if (!counts.handleCallSucceeded) counts.handles = 0;
     counts.gdi = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
     counts.user = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
+    // PagefileUsage is the process's private commit, documented as the same
+    // value as PrivateUsage; Wine 8 answers only the basic record.
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof(memory);
+    if (::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof(memory)) != FALSE) {
+      counts.privateBytes = memory.PagefileUsage;
+    }
+    counts.runtimeHeap = RuntimeHeapBytes();
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND window, LPARAM counter) -> BOOL {
@@ -51,11 +83,26 @@ struct ResourceCounts {
 constexpr DWORD kBudgetMs = 25000;
 constexpr int kMinimumCycles = 3;
 constexpr DWORD kStepTimeoutMs = 20000;  // one plug or unplug on a busy machine
+// Only a long run tells a steady leak of memory from a heap's own caching.
+// The check goes by the C runtime's heap, which holds the panel's own
+// allocations and nothing else on Wine: the private bytes also hold the
+// system's libraries, which grow on Wine by a few kilobytes a cycle, so
+// they are printed only.
+constexpr int kMemoryCheckCycles = 500;
+constexpr SIZE_T kRuntimeHeapSlackBytes = SIZE_T{256} << 10;
 
-int SoakCycles() {
+// The cycles to run; the default run has a time budget, a number set by
+// hand has none.
+struct SoakPlan {
+  int cycles = 12;
+  bool budgeted = true;
+};
+
+SoakPlan PlannedSoak() {
   const char* text = std::getenv("ZEMI_SOAK_CYCLES");
   const int cycles = text != nullptr ? std::atoi(text) : 0;
-  return cycles > 0 ? cycles : 12;
+  if (cycles > 0) return SoakPlan{cycles, false};
+  return SoakPlan{};
 }
 
 class FrameSoak : public FrameFixture {
@@ -142,10 +189,11 @@ TEST_F(FrameSoak, PlugCyclesAndNotificationStormsLeaveNoHandlesOrObjectsBehind) 
   for (int round = 0; round < 2 && !HasFatalFailure(); ++round) Cycle(round);
   if (HasFatalFailure()) return;
   const ResourceCounts before = ResourceCounts::Now();
-  const int planned = SoakCycles();
+  const SoakPlan plan = PlannedSoak();
   const DWORD start = ::GetTickCount();
   int cycles = 0;
-  while (cycles < planned && (cycles < kMinimumCycles || ::GetTickCount() - start < kBudgetMs)) {
+  while (cycles < plan.cycles &&
+         (!plan.budgeted || cycles < kMinimumCycles || ::GetTickCount() - start < kBudgetMs)) {
     Cycle(cycles++);
     if (HasFatalFailure()) return;
   }
@@ -157,6 +205,9 @@ TEST_F(FrameSoak, PlugCyclesAndNotificationStormsLeaveNoHandlesOrObjectsBehind) 
               static_cast<unsigned long>(after.handles), static_cast<unsigned long>(before.gdi),
               static_cast<unsigned long>(after.gdi), static_cast<unsigned long>(before.user),
               static_cast<unsigned long>(after.user));
+  std::printf("private bytes %llu -> %llu, C runtime heap in use %llu -> %llu\n",
+              static_cast<unsigned long long>(before.privateBytes), static_cast<unsigned long long>(after.privateBytes),
+              static_cast<unsigned long long>(before.runtimeHeap), static_cast<unsigned long long>(after.runtimeHeap));
   // A leak of one object per cycle shows well above the slack; a count the
   // system does not answer (0) cannot be checked.
   constexpr DWORD kSlack = 8;
@@ -169,6 +220,9 @@ TEST_F(FrameSoak, PlugCyclesAndNotificationStormsLeaveNoHandlesOrObjectsBehind) 
   }
   if (before.user != 0) {
     EXPECT_LE(after.user, before.user + kSlack);
+  }
+  if (cycles >= kMemoryCheckCycles && before.runtimeHeap != 0) {
+    EXPECT_LE(after.runtimeHeap, before.runtimeHeap + kRuntimeHeapSlackBytes);
   }
   EXPECT_EQ(frame_->DevicePageCount(), 2u);
 }

@@ -340,6 +340,17 @@ TEST_F(Frame, ANotificationStormIsReadInBoundedDrains) {
   };
   ::SendMessageW(frame.Handle(), kWavbusNotifyMessage, 0, 0);
   EXPECT_EQ(left(), kStorm - kWavbusNotificationsPerDrain);
+  // A window made invalid now is painted before the next drain: the later
+  // drains do not come ahead of painting (nor of input, which goes first).
+  const HWND bar = frame.StatusBarWindow();
+  ::InvalidateRect(bar, nullptr, FALSE);
+  MSG message;
+  while (::GetUpdateRect(bar, nullptr, FALSE) != FALSE && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  EXPECT_EQ(::GetUpdateRect(bar, nullptr, FALSE), FALSE);
+  EXPECT_GE(left(), kStorm - 2 * kWavbusNotificationsPerDrain);
   ASSERT_TRUE(PumpUntil([&] { return left() == 0; }, 20000)) << left();
   EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
 }
