@@ -23,22 +23,26 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 endif()
 
-# zemi_add_gtest(target [SERIAL] [TIMEOUT seconds])
+# zemi_add_gtest(target [SERIAL] [TIMEOUT seconds] [ENVIRONMENT "NAME=value"])
 # Registers every test of the GoogleTest program `target` with ctest, one
 # ctest test per GoogleTest test. The list is read when ctest runs, not when
 # the program is built, so a Windows build never needs Wine to build. On the
 # Windows builds the tests run through Wine (CMAKE_CROSSCOMPILING_EMULATOR);
 # they need a display and a ready prefix: run them with tools/wine-ctest.sh.
 # SERIAL keeps the program's tests from running beside any other test (for
-# tests that share the registry, a named mutex or the desktop).
+# tests that share the registry, a named mutex or the desktop). ENVIRONMENT
+# is set for every test of the program.
 function(zemi_add_gtest target)
-  cmake_parse_arguments(arg "SERIAL" "TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(arg "SERIAL" "TIMEOUT;ENVIRONMENT" "" ${ARGN})
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 60)
   endif()
   set(properties TIMEOUT ${arg_TIMEOUT})
   if(arg_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+  if(arg_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT ${arg_ENVIRONMENT})
   endif()
   if(ZEMI_SANITIZE)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
@@ -49,7 +53,7 @@ function(zemi_add_gtest target)
     PROPERTIES ${properties})
 endfunction()
 
-# zemi_add_windows_gtest(target SOURCES... [SERIAL] [LIBRARIES...])
+# zemi_add_windows_gtest(target SOURCES... [SERIAL] [TIMEOUT s] [ENVIRONMENT e] [LIBRARIES...])
 # A GoogleTest program that exists only in the Windows builds (tests/gui,
 # tests/e2e): builds it from the sources, links GoogleTest (with gmock) and
 # the libraries, and registers its tests to run on Wine. Does nothing in a
@@ -58,7 +62,7 @@ function(zemi_add_windows_gtest target)
   if(NOT WIN32)
     return()
   endif()
-  cmake_parse_arguments(arg "SERIAL" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(arg "SERIAL" "TIMEOUT;ENVIRONMENT" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${target} ${arg_SOURCES})
   target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} zemi_warnings GTest::gmock GTest::gtest_main)
   set(pass)
@@ -67,6 +71,9 @@ function(zemi_add_windows_gtest target)
   endif()
   if(arg_TIMEOUT)
     list(APPEND pass TIMEOUT ${arg_TIMEOUT})
+  endif()
+  if(arg_ENVIRONMENT)
+    list(APPEND pass ENVIRONMENT ${arg_ENVIRONMENT})
   endif()
   zemi_add_gtest(${target} ${pass})
 endfunction()

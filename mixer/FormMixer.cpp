@@ -4,18 +4,21 @@
 
 #include "driver/TheClient.h"
 #include "driver/WavbusDevice.h"
-#include "driver/DriverConnection.h"
 #include "mixer/FormMixerConnection.h"
 #include "mixer/FormStaticText.h"
 #include "mixer/FormStereoInputCtrl.h"
 #include "mixer/FormStereoOutputCtrl.h"
 #include "mixer/MixerLayout.h"
 #include "mixer/MixerRules.h"
+#include "pages/WideFieldText.h"
 #include "res/resource.h"
+#include "ui/ModalLoop.h"
 
 namespace {
 
 constexpr COLORREF kLabelColor = RGB(255, 255, 0);
+// Posted to itself to run a rebuild that waited until the window is seen.
+constexpr UINT kRebuildMessage = WM_APP + 30;
 constexpr DWORD kBarStyle = WS_CHILD;
 constexpr DWORD kLabelStyle = WS_CHILD | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX;
 
@@ -67,9 +70,12 @@ void FormMixer::OpenMixer() {
   if (Handle() == nullptr && owner_ != nullptr) CreateMixer(owner_);
   const HWND window = Handle();
   if (window == nullptr) return;
+  open_ = true;
   if (::IsWindowVisible(window) == FALSE) {
+    rebuildPending_ = false;
     TearDown();
     Build();
+    MoveToPlace();
     ::ShowWindow(window, SW_SHOW);
   } else if (::IsIconic(window) != FALSE) {
     ::ShowWindow(window, SW_RESTORE);
@@ -77,13 +83,37 @@ void FormMixer::OpenMixer() {
   ::SetForegroundWindow(window);
 }
 
-void FormMixer::RebuildIfVisible() {
+// A window that cannot be seen now (minimised, or hidden with its owner)
+// is rebuilt when it comes back, at its restored size; a closed one is
+// built when it is opened again.
+void FormMixer::RebuildIfOpen() {
   const HWND window = Handle();
-  if (window == nullptr || ::IsWindowVisible(window) == FALSE) return;
+  if (window == nullptr || !open_) return;
+  if (::IsWindowVisible(window) == FALSE || ::IsIconic(window) != FALSE) {
+    rebuildPending_ = true;
+    StopPolling();
+    return;
+  }
+  Rebuild();
+}
+
+void FormMixer::RebuildIfPending() {
+  const HWND window = Handle();
+  if (!rebuildPending_ || window == nullptr || ModalLoopRunning()) return;
+  if (::IsWindowVisible(window) == FALSE || ::IsIconic(window) != FALSE) return;
+  Rebuild();
+}
+
+// Hidden while it builds; shown again without taking the activation from
+// another window, and active again only if it was.
+void FormMixer::Rebuild() {
+  const HWND window = Handle();
+  rebuildPending_ = false;
+  const bool wasActive = ::GetActiveWindow() == window;
   ::ShowWindow(window, SW_HIDE);
   TearDown();
   Build();
-  ::ShowWindow(window, SW_SHOW);
+  ::ShowWindow(window, wasActive ? SW_SHOW : SW_SHOWNA);
 }
 
 // The children are made hidden and shown once they are in place; the
@@ -91,8 +121,9 @@ void FormMixer::RebuildIfVisible() {
 void FormMixer::Build() {
   const HWND window = Handle();
   if (window == nullptr) return;
-  // Nothing of the old contents can be running now.
-  if (::IsWindowEnabled(window) != FALSE) retired_.clear();
+  // A handler of the old contents can be on the stack only under a modal
+  // loop (the weight pop-up of a cell).
+  if (!ModalLoopRunning()) retired_.clear();
   ::SetWindowTextW(window, hardwareInputs_ ? L"Hardware Inputs Mixer" : L"Software Outputs Mixer");
   WavbusDevice* device = FindDevice();
   if (device == nullptr) return;
@@ -227,13 +258,42 @@ void FormMixer::TearDown() {
   mixerObserver_.Disconnect();
 }
 
+// Where the user left it, or cascaded from the frame the first time (the
+// software outputs mixer one step, the hardware inputs mixer two), so the
+// two windows of a device do not cover each other.
+void FormMixer::MoveToPlace() {
+  const HWND window = Handle();
+  if (placement_ == nullptr || window == nullptr) return;
+  if (WavbusDevice* device = FindDevice(); device != nullptr) {
+    placementName_ = WideFieldText(device->Info().serialNumber);
+    placementName_ += hardwareInputs_ ? L" Hardware Inputs" : L" Software Outputs";
+  }
+  if (placementName_.empty()) return;
+  const LayoutSize size = WindowSize(window);
+  const RECT place = placement_->Place(placementName_.c_str(), hardwareInputs_ ? 1 : 0, SIZE{size.width, size.height});
+  ::SetWindowPos(window, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A minimised window's rectangle is its icon's: the place it had before
+// stays remembered.
+void FormMixer::RememberPlace() {
+  const HWND window = Handle();
+  if (placement_ == nullptr || placementName_.empty() || window == nullptr || ::IsIconic(window) != FALSE) return;
+  RECT rect{};
+  if (::GetWindowRect(window, &rect) != FALSE) placement_->Remember(placementName_.c_str(), rect);
+}
+
 void FormMixer::Close() {
+  if (open_) RememberPlace();
+  open_ = false;
+  rebuildPending_ = false;
   ::ShowWindow(Handle(), SW_HIDE);
   TearDown();
 }
 
+// Nothing to see while minimised, and stale pins while a rebuild waits.
 void FormMixer::StartPolling() {
-  if (!built_ || timer_ != 0 || Handle() == nullptr) return;
+  if (!built_ || rebuildPending_ || timer_ != 0 || Handle() == nullptr || ::IsIconic(Handle()) != FALSE) return;
   timer_ = ::SetTimer(Handle(), kMixerTimerId, kMixerTimerMs, nullptr);
 }
 
@@ -344,31 +404,27 @@ INT_PTR FormMixer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
       return 0;
     case WM_SIZE:
       // Nothing to see while minimised: the poll stops and starts again
-      // with the restore.
+      // with the restore, after a rebuild that waited for it.
       if (wParam == SIZE_MINIMIZED) {
         StopPolling();
       } else if (::IsWindowVisible(window) != FALSE) {
+        if (rebuildPending_) ::PostMessageW(window, kRebuildMessage, 0, 0);
         StartPolling();
       }
       break;
     case WM_SHOWWINDOW:
-      // Also when the frame is minimised and its owned windows with it.
+      // Also when the frame is minimised and its owned windows with it. The
+      // message comes before the window shows: a waiting rebuild is posted.
       if (wParam != FALSE) {
+        if (rebuildPending_) ::PostMessageW(window, kRebuildMessage, 0, 0);
         if (::IsIconic(window) == FALSE) StartPolling();
       } else {
         StopPolling();
       }
       break;
-    case WM_ENABLE:
-      // A weight pop-up of this window has closed: the frame's driver
-      // notifications waited for it (a rebuild would have torn down the
-      // cell that ran it) and are read now.
-      if (wParam != FALSE) {
-        if (const HWND owner = ::GetWindow(window, GW_OWNER); owner != nullptr) {
-          ::PostMessageW(owner, kWavbusNotifyMessage, 0, 0);
-        }
-      }
-      break;
+    case kRebuildMessage:
+      RebuildIfPending();
+      return 0;
     case WM_CTLCOLORSTATIC: {
       const auto control = reinterpret_cast<HWND>(lParam);
       for (const OwnedWindow& label : labels_) {

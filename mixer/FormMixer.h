@@ -5,11 +5,13 @@
 // mixer and the software-outputs mixer. Modeless, owned by the frame,
 // hidden until opened; polls the levels every 20 ms while it can be seen.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "driver/WavbusDriver.h"
 #include "driver/WavbusRecords.h"
 #include "mixer/MixerItems.h"
+#include "mixer/MixerPlacement.h"
 #include "pages/FormBase.h"
 #include "pages/MixerOpener.h"
 #include "ui/Dialog.h"
@@ -36,11 +38,19 @@ class FormMixer : public Dialog, public MixerOpener {
   // windows are never opened, and a top-level window is not cheap to make
   // at every rebuild of the tree.
   void SetOwner(HWND owner) { owner_ = owner; }
+  // Where the window opens and is remembered; none opens it where the
+  // system puts it.
+  void SetPlacement(const MixerPlacement* placement) { placement_ = placement; }
   void DestroyMixer();
 
   void OpenMixer() override;
-  // Builds the contents again from the driver's pins, only while shown.
-  void RebuildIfVisible();
+  // Builds the contents again from the driver's pins while the window is
+  // open (at once, or when it is seen again if it is minimised or hidden
+  // with its owner); never activates it.
+  void RebuildIfOpen();
+  // A rebuild that waited (for the window to be seen, or for a modal loop
+  // to end), if it can run now.
+  void RebuildIfPending();
   void ReloadVolumes();
   void ReloadWeights();
   void PollLevels();
@@ -52,6 +62,7 @@ class FormMixer : public Dialog, public MixerOpener {
   WAVBUS_DEVICE_ID Device() const { return device_; }
   bool HardwareInputs() const { return hardwareInputs_; }
   bool IsPolling() const { return timer_ != 0; }
+  bool RebuildPending() const { return rebuildPending_; }
   const MixerItems& Items() const { return items_; }
   std::size_t InputStripCount() const { return inputs_.size(); }
   std::size_t OutputStripCount() const { return outputs_.size(); }
@@ -73,16 +84,21 @@ class FormMixer : public Dialog, public MixerOpener {
   WavbusDevice* FindDevice() const;
   void Build();
   void BuildNoPins();
+  void Rebuild();
   void TearDown();
   void Close();
   void StartPolling();
   void StopPolling();
   void SetClientSize(int width, int height);
+  void MoveToPlace();
+  void RememberPlace();
   HWND AddStatic(std::vector<OwnedWindow>& list, const struct MixerRect& rect, DWORD style, const wchar_t* text);
 
   WAVBUS_DEVICE_ID device_;
   bool hardwareInputs_;
   HWND owner_ = nullptr;
+  const MixerPlacement* placement_ = nullptr;
+  std::wstring placementName_;  // the device's serial and the mixer, once opened
   MixerItems items_;
   std::vector<std::unique_ptr<FormStereoOutputCtrl>> outputs_;
   std::vector<std::unique_ptr<FormStereoInputCtrl>> inputs_;
@@ -95,6 +111,8 @@ class FormMixer : public Dialog, public MixerOpener {
   std::vector<std::unique_ptr<FormBase>> retired_;
   UINT_PTR timer_ = 0;
   bool built_ = false;  // pins were laid out, so the levels are polled while shown
+  bool open_ = false;   // opened and not closed since, though perhaps minimised or hidden with its owner
+  bool rebuildPending_ = false;
   WavbusDriver observer_;
   WavbusDriver mixerObserver_;
   GdiBrush labelBrush_;

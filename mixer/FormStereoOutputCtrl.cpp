@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <cwchar>
+#include <initializer_list>
 
 #include "driver/TheClient.h"
 #include "driver/WavbusDevice.h"
@@ -39,6 +40,7 @@ INT_PTR FormStereoOutputCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   Refresh();
   ::CheckDlgButton(Handle(), IDC_OUTPUT_LINK, link_ ? BST_CHECKED : BST_UNCHECKED);
   ::CheckDlgButton(Handle(), IDC_OUTPUT_MUTE, mute_ ? BST_CHECKED : BST_UNCHECKED);
+  EnableControls();
   return 0;
 }
 
@@ -51,21 +53,26 @@ INT_PTR FormStereoOutputCtrl::HandleMessage(UINT message, WPARAM wParam, LPARAM 
 }
 
 void FormStereoOutputCtrl::ShowVolumes() {
+  available_ = true;
   SetFaderGain(IDC_OUTPUT_LEFT_FADER, leftVolume_->volume);
   SetFaderGain(IDC_OUTPUT_RIGHT_FADER, rightVolume_->volume);
   UpdateGainLabels();
   mute_ = ((leftVolume_->flags | rightVolume_->flags) & kWavbusVolumeFlagMuted) != 0;
   ::CheckDlgButton(Handle(), IDC_OUTPUT_LINK, link_ ? BST_CHECKED : BST_UNCHECKED);
   ::CheckDlgButton(Handle(), IDC_OUTPUT_MUTE, mute_ ? BST_CHECKED : BST_UNCHECKED);
-  EnableFaders();
+  EnableControls();
 }
 
+// Nothing is known of the volumes: every control that would send one from
+// the faders' placeholder positions is disabled until a read succeeds.
 void FormStereoOutputCtrl::ShowVolumesUnavailable() {
+  available_ = false;
   for (const int fader : {IDC_OUTPUT_LEFT_FADER, IDC_OUTPUT_RIGHT_FADER}) {
     Item(fader).Send(TBM_SETPOS, TRUE, 0);
   }
   Item(IDC_OUTPUT_LEFT_GAIN).SetTextIfChanged(L"n/a");
   Item(IDC_OUTPUT_RIGHT_GAIN).SetTextIfChanged(L"n/a");
+  EnableControls();
 }
 
 bool FormStereoOutputCtrl::OnCommand(int controlId, int notifyCode, HWND) {
@@ -106,9 +113,10 @@ int FormStereoOutputCtrl::FaderGain(int faderId) const {
   return PositionToGain(static_cast<int>(Item(faderId).Send(TBM_GETPOS)));
 }
 
-void FormStereoOutputCtrl::EnableFaders() {
-  Item(IDC_OUTPUT_LEFT_FADER).Enable(!mute_);
-  Item(IDC_OUTPUT_RIGHT_FADER).Enable(!mute_);
+void FormStereoOutputCtrl::EnableControls() {
+  Item(IDC_OUTPUT_LEFT_FADER).Enable(available_ && !mute_);
+  Item(IDC_OUTPUT_RIGHT_FADER).Enable(available_ && !mute_);
+  for (const int toggle : {IDC_OUTPUT_LINK, IDC_OUTPUT_MUTE, IDC_OUTPUT_ZERO_DB}) Item(toggle).Enable(available_);
 }
 
 void FormStereoOutputCtrl::UpdateGainLabels() {
@@ -119,61 +127,79 @@ void FormStereoOutputCtrl::UpdateGainLabels() {
   Item(IDC_OUTPUT_RIGHT_GAIN).SetTextIfChanged(text);
 }
 
-// Set requests go unchecked: the driver's view comes back with the next
-// volume reload.
-void FormStereoOutputCtrl::SendBoth(WavbusDevice& device) {
-  device.SetMixerVolumes(leftVolume_, 1);
-  device.SetMixerVolumes(rightVolume_, 1);
+// Sends the given items; when the driver refuses one, the strip shows what
+// it still holds (read again, or the values from before the change when
+// even that fails or the device is gone): it sends no notification for a
+// change it refused.
+void FormStereoOutputCtrl::Send(std::initializer_list<WAVBUS_VOLUME_ITEM*> items, const VolumePair& before) {
+  WavbusDevice* device = FindDevice();
+  bool refused = device == nullptr;
+  for (WAVBUS_VOLUME_ITEM* item : items) {
+    if (!refused) refused = device->SetMixerVolumes(item, 1) != WAVBUS_STATUS_SUCCESS;
+  }
+  if (!refused) return;
+  for (WAVBUS_VOLUME_ITEM* item : {leftVolume_, rightVolume_}) {
+    if (device == nullptr || device->GetMixerVolumes(item, 1) != WAVBUS_STATUS_SUCCESS) {
+      *item = item == leftVolume_ ? before[0] : before[1];
+    }
+  }
+  ShowVolumes();
 }
 
 void FormStereoOutputCtrl::OnFaderMoved(HWND fader) {
-  WavbusDevice* device = FindDevice();
+  if (!available_) return;
+  const VolumePair before{*leftVolume_, *rightVolume_};
   const bool left = fader == Item(IDC_OUTPUT_LEFT_FADER);
   const int gain = FaderGain(left ? IDC_OUTPUT_LEFT_FADER : IDC_OUTPUT_RIGHT_FADER);
   if (link_) {
     SetFaderGain(left ? IDC_OUTPUT_RIGHT_FADER : IDC_OUTPUT_LEFT_FADER, gain);
     leftVolume_->volume = static_cast<std::int16_t>(gain);
     rightVolume_->volume = static_cast<std::int16_t>(gain);
-    if (device == nullptr) return;
-    SendBoth(*device);
+    UpdateGainLabels();
+    Send({leftVolume_, rightVolume_}, before);
   } else {
     WAVBUS_VOLUME_ITEM* item = left ? leftVolume_ : rightVolume_;
     item->volume = static_cast<std::int16_t>(gain);
-    if (device == nullptr) return;
-    device->SetMixerVolumes(item, 1);
+    UpdateGainLabels();
+    Send({item}, before);
   }
-  UpdateGainLabels();
 }
 
 void FormStereoOutputCtrl::OnLinkClicked() {
   ReadToggles();
-  if (!link_) return;
-  WavbusDevice* device = FindDevice();
+  if (!link_ || !available_) return;
+  const VolumePair before{*leftVolume_, *rightVolume_};
   const int gain = LinkedGain(FaderGain(IDC_OUTPUT_LEFT_FADER), FaderGain(IDC_OUTPUT_RIGHT_FADER));
   SetFaderGain(IDC_OUTPUT_LEFT_FADER, gain);
   SetFaderGain(IDC_OUTPUT_RIGHT_FADER, gain);
   leftVolume_->volume = static_cast<std::int16_t>(gain);
   rightVolume_->volume = static_cast<std::int16_t>(gain);
-  if (device == nullptr) return;
-  SendBoth(*device);
   UpdateGainLabels();
+  Send({leftVolume_, rightVolume_}, before);
 }
 
 void FormStereoOutputCtrl::OnMuteClicked() {
+  if (!available_) {
+    ::CheckDlgButton(Handle(), IDC_OUTPUT_MUTE, mute_ ? BST_CHECKED : BST_UNCHECKED);
+    return;
+  }
   ReadToggles();
+  const VolumePair before{*leftVolume_, *rightVolume_};
   for (WAVBUS_VOLUME_ITEM* item : {leftVolume_, rightVolume_}) {
     item->flags =
         static_cast<std::uint8_t>(mute_ ? item->flags | kWavbusVolumeFlagMuted : item->flags & ~kWavbusVolumeFlagMuted);
   }
-  EnableFaders();
-  if (WavbusDevice* device = FindDevice(); device != nullptr) SendBoth(*device);
+  EnableControls();
   UpdateGainLabels();
+  Send({leftVolume_, rightVolume_}, before);
 }
 
 void FormStereoOutputCtrl::OnZeroDbClicked() {
+  if (!available_) return;
   ReadToggles();
+  const VolumePair before{*leftVolume_, *rightVolume_};
   leftVolume_->volume = 0;
   rightVolume_->volume = 0;
-  if (WavbusDevice* device = FindDevice(); device != nullptr) SendBoth(*device);
   ShowVolumes();
+  Send({leftVolume_, rightVolume_}, before);
 }

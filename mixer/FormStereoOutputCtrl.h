@@ -3,6 +3,9 @@
 // labels, two level meters, link, mute and 0 dB. Shows and changes the
 // volume items the mixer window owns and sends each change to the driver
 // at once.
+#include <array>
+#include <initializer_list>
+
 #include "driver/WavbusRecords.h"
 #include "mixer/LevelMeter.h"
 #include "mixer/MixerRules.h"
@@ -27,7 +30,8 @@ class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public W
   void ShowLevels() { meters_.ShowLevels(); }
   void ResetLevels() { meters_.Reset(); }
   void ShowVolumes();
-  // After a failed read: faders at the top, labels "n/a".
+  // After a failed read: faders at the top, labels "n/a", and nothing that
+  // sends enabled.
   void ShowVolumesUnavailable();
 
   bool Linked() const { return link_; }
@@ -42,9 +46,10 @@ class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public W
   void ReadToggles();
   void SetFaderGain(int faderId, int gain);
   int FaderGain(int faderId) const;
-  void EnableFaders();
+  using VolumePair = std::array<WAVBUS_VOLUME_ITEM, 2>;
+  void EnableControls();
   void UpdateGainLabels();
-  void SendBoth(WavbusDevice& device);
+  void Send(std::initializer_list<WAVBUS_VOLUME_ITEM*> items, const VolumePair& before);
   void OnFaderMoved(HWND fader);
   void OnLinkClicked();
   void OnMuteClicked();
@@ -57,4 +62,5 @@ class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public W
   StereoMeter meters_;
   bool link_ = true;
   bool mute_ = false;
+  bool available_ = false;  // the volumes were read; false shows "n/a"
 };

@@ -6,6 +6,8 @@
 #include "driver/WavbusDevice.h"
 #include "mixer/Fader.h"
 #include "mixer/MixerRules.h"
+#include "ui/MonitorWorkArea.h"
+#include "ui/WindowFit.h"
 
 namespace {
 
@@ -22,7 +24,14 @@ FormWeightCtrl::FormWeightCtrl(WAVBUS_DEVICE_ID device, int x, int y, WAVBUS_WEI
 INT_PTR FormWeightCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   SetupFader(Item(IDC_WEIGHT_FADER), kFaderLine, kFaderPage);
   Refresh();
-  ::SetWindowPos(Handle(), nullptr, x_, y_, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  // On its cell, but whole on the cell's monitor: a cell near the bottom of
+  // the screen would put the OK button out of reach.
+  RECT size{};
+  ::GetWindowRect(Handle(), &size);
+  const RECT wanted{x_, y_, x_ + size.right - size.left, y_ + size.bottom - size.top};
+  const LayoutRect placed =
+      MovedInside(LayoutRect{wanted.left, wanted.top, wanted.right, wanted.bottom}, MonitorWorkArea(wanted));
+  ::SetWindowPos(Handle(), nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
   active_ = (item_->flags & kWavbusWeightFlagActive) != 0;
   ShowItem();
   return TRUE;
@@ -34,8 +43,9 @@ bool FormWeightCtrl::OnCommand(int controlId, int notifyCode, HWND) {
     case IDCANCEL:  // Escape closes it like its button: there is nothing to cancel.
       EndDialog(controlId);
       return true;
-    case IDC_WEIGHT_ACTIVE:
+    case IDC_WEIGHT_ACTIVE: {
       if (notifyCode != BN_CLICKED) return false;
+      const WAVBUS_WEIGHT_ITEM before = *item_;
       active_ = ::IsDlgButtonChecked(Handle(), IDC_WEIGHT_ACTIVE) == BST_CHECKED;
       // A crosspoint switched on starts at 0 dB; one switched off keeps its gain.
       if (active_) {
@@ -45,8 +55,9 @@ bool FormWeightCtrl::OnCommand(int controlId, int notifyCode, HWND) {
         item_->flags = static_cast<std::uint16_t>(item_->flags & ~kWavbusWeightFlagActive);
       }
       ShowItem();
-      Send();
+      Send(before);
       return true;
+    }
     default:
       return false;
   }
@@ -55,18 +66,25 @@ bool FormWeightCtrl::OnCommand(int controlId, int notifyCode, HWND) {
 bool FormWeightCtrl::OnScroll(bool vertical, int code, HWND control) {
   if (!vertical || control != Item(IDC_WEIGHT_FADER)) return false;
   if (!IsFaderMove(code)) return true;
+  const WAVBUS_WEIGHT_ITEM before = *item_;
   item_->weight = static_cast<std::int16_t>(PositionToGain(static_cast<int>(Item(IDC_WEIGHT_FADER).Send(TBM_GETPOS))));
-  Send();
   ShowGainLabel();
+  Send(before);
   return true;
 }
 
 WavbusDevice* FormWeightCtrl::FindDevice() const { return TheClient().FindDevice(device_.low, device_.high); }
 
-// The result goes unchecked: the cell shows the driver's view with the next
-// weight reload.
-void FormWeightCtrl::Send() {
-  if (WavbusDevice* device = FindDevice(); device != nullptr) device->SetMixerWeights(item_, 1);
+// The driver sends no notification for a change it refused: the pop-up,
+// and the cell after it, show what it still holds (read again, or the
+// crosspoint as it was before the change when even that fails or the
+// device is gone).
+void FormWeightCtrl::Send(const WAVBUS_WEIGHT_ITEM& before) {
+  WavbusDevice* device = FindDevice();
+  if (device != nullptr && device->SetMixerWeights(item_, 1) == WAVBUS_STATUS_SUCCESS) return;
+  if (device == nullptr || device->GetMixerWeights(item_, 1) != WAVBUS_STATUS_SUCCESS) *item_ = before;
+  active_ = (item_->flags & kWavbusWeightFlagActive) != 0;
+  ShowItem();
 }
 
 void FormWeightCtrl::ShowGainLabel() {

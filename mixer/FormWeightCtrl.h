@@ -27,7 +27,7 @@ class FormWeightCtrl : public FormBaseImpl<FormWeightCtrl> {
 
  private:
   WavbusDevice* FindDevice() const;
-  void Send();
+  void Send(const WAVBUS_WEIGHT_ITEM& before);
   void ShowGainLabel();
   void ShowItem();
 

@@ -72,12 +72,17 @@ bool FormDevice::OnCommand(int controlId, int notifyCode, HWND) {
   }
 }
 
-// After a failed change the box shows what the driver still holds, read
-// again; cleared only where nothing can be read.
+// The click has already flipped the box; it is only taken once the driver
+// has it. A device that is gone takes nothing, and its box goes back. After
+// a failed change the box shows what the driver still holds, read again;
+// cleared only where nothing can be read.
 void FormDevice::OnVolumeBypass() {
-  ReadControls();
   WavbusDevice* device = FindDevice();
-  if (device == nullptr) return;
+  if (device == nullptr) {
+    WriteControls();
+    return;
+  }
+  ReadControls();
   const WavbusStatus status = device->SetVolumeBypass(volumeBypass_);
   if (status == WAVBUS_STATUS_SUCCESS) return;
   ShowStatusError(Handle(), L"Set Bypass volume failed.", status);
@@ -87,9 +92,12 @@ void FormDevice::OnVolumeBypass() {
 }
 
 void FormDevice::OnMuteBypass() {
-  ReadControls();
   WavbusDevice* device = FindDevice();
-  if (device == nullptr) return;
+  if (device == nullptr) {
+    WriteControls();
+    return;
+  }
+  ReadControls();
   const WavbusStatus status = device->SetMuteBypass(muteBypass_);
   if (status == WAVBUS_STATUS_SUCCESS) return;
   ShowStatusError(Handle(), L"Set Bypass mute failed.", status);
@@ -97,13 +105,24 @@ void FormDevice::OnMuteBypass() {
   WriteControls();
 }
 
+// The policy word holds other driver-wide bits, so the change is made to the
+// word the driver holds: one that cannot be read (twice) is not guessed at.
 void FormDevice::OnForbidRateChange() {
-  ReadControls();
   WavbusCplClient& client = TheClient();
+  if (FindDevice() == nullptr) {
+    WriteControls();
+    return;
+  }
   std::uint32_t policy = 0;
-  if (client.GetStreamingPolicy(&policy) != WAVBUS_STATUS_SUCCESS) policy = 0;
-  const WavbusStatus status =
-      client.SetStreamingPolicy(PolicyWithForbidRateChange(policy, forbidRateChange_), kWavbusSettingTimeoutMs);
+  WavbusStatus status = client.GetStreamingPolicy(&policy);
+  if (status != WAVBUS_STATUS_SUCCESS) status = client.GetStreamingPolicy(&policy);
+  if (status != WAVBUS_STATUS_SUCCESS) {
+    WriteControls();
+    ShowStatusError(Handle(), L"Changing the policy failed.", status);
+    return;
+  }
+  ReadControls();
+  status = client.SetStreamingPolicy(PolicyWithForbidRateChange(policy, forbidRateChange_), kWavbusSettingTimeoutMs);
   if (status == WAVBUS_STATUS_SUCCESS) return;
   ShowStatusError(Handle(), L"Changing the policy failed.", status);
   forbidRateChange_ =

@@ -4,13 +4,16 @@
 #include "mixer/FormPlugin.h"
 #include "pages/FormDevice.h"
 
-const DeviceWindows::Entry* DeviceWindows::Add(HWND frame, HWND pageParent, const WavbusDevice& device) {
+const DeviceWindows::Entry* DeviceWindows::Add(HWND frame, HWND pageParent, const WavbusDevice& device,
+                                               const MixerPlacement* placement) {
   auto entry = std::make_unique<Entry>();
   entry->id = WAVBUS_DEVICE_ID{device.IdLow(), device.IdHigh()};
   entry->hardwareInputs = std::make_unique<FormMixer>(entry->id, true);
   entry->softwareOutputs = std::make_unique<FormMixer>(entry->id, false);
   entry->hardwareInputs->SetOwner(frame);
   entry->softwareOutputs->SetOwner(frame);
+  entry->hardwareInputs->SetPlacement(placement);
+  entry->softwareOutputs->SetPlacement(placement);
   entry->page = std::make_unique<FormDevice>(entry->id, entry->hardwareInputs.get(), entry->softwareOutputs.get());
   if (entry->page->CreatePage(pageParent) == nullptr) return nullptr;
   if ((device.Info().flags & kWavbusDeviceFlagEcho) != 0) {
@@ -51,11 +54,8 @@ bool DeviceWindows::TranslateDialogMessage(MSG& message) {
   return false;
 }
 
-bool DeviceWindows::AnyMixerBusy() const {
+void DeviceWindows::RebuildPendingMixers() {
   for (const std::unique_ptr<Entry>& entry : entries_) {
-    for (const FormMixer* mixer : {entry->hardwareInputs.get(), entry->softwareOutputs.get()}) {
-      if (mixer->Handle() != nullptr && ::IsWindowEnabled(mixer->Handle()) == FALSE) return true;
-    }
+    for (FormMixer* mixer : {entry->softwareOutputs.get(), entry->hardwareInputs.get()}) mixer->RebuildIfPending();
   }
-  return false;
 }

@@ -38,7 +38,7 @@ class DeviceWindows {
   // when first opened), the device page and, for a device with the effect,
   // its echo page (children of pageParent, hidden). Null, with nothing
   // kept, when the page cannot be made.
-  const Entry* Add(HWND frame, HWND pageParent, const WavbusDevice& device);
+  const Entry* Add(HWND frame, HWND pageParent, const WavbusDevice& device, const MixerPlacement* placement = nullptr);
 
   // Destroys every device page, then every echo page, each after
   // forget(page) has let go of it; then the mixer windows.
@@ -69,9 +69,8 @@ class DeviceWindows {
 
   // A mixer window's Tab, arrow and Escape keys; true when handled.
   bool TranslateDialogMessage(MSG& message);
-  // True while a mixer window is disabled: its weight pop-up runs, and its
-  // contents must not be rebuilt under it.
-  bool AnyMixerBusy() const;
+  // The rebuilds that waited for a modal loop to end.
+  void RebuildPendingMixers();
 
  private:
   using Key = std::pair<std::uint32_t, std::uint32_t>;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/ComApartment.h"
+#include "ui/ModalLoop.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ class DialogLibrary {
 }  // namespace
 
 bool AskFilePath(HWND owner, const FileDialogRequest& request, std::wstring* path) {
+  const ModalLoopScope loop;
   if (const FileDialogHook& hook = InstalledHook()) return hook(owner, request, path);
   static DialogLibrary library;
   const FileNameFunction show = library.Function(request.save);

@@ -17,6 +17,7 @@
 #include "shell/CommandLine.h"
 #include "shell/DiagnosticsCommands.h"
 #include "shell/TrayTooltipText.h"
+#include "ui/ModalLoop.h"
 #include "ui/ResourceString.h"
 #include "shell/DeviceSettingsCommands.h"
 
@@ -31,6 +32,8 @@ constexpr DWORD kSplitterStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CL
 constexpr int kInitialSplitterPosition = 150;
 // The timer that runs the next drain of a long notification queue.
 constexpr UINT_PTR kDrainTimer = 1114;
+// Posted when the last running modal loop of ours has ended.
+constexpr UINT kModalLoopsEndedMessage = WM_APP + 21;
 
 HINSTANCE Module() { return AppModule::Get().Instance(); }
 
@@ -55,8 +58,9 @@ bool IsNamedInterfaceArrival(LPARAM record) {
 
 MainFrame::MainFrame(std::wstring placementKeyPath)
     : WtlMinMaxTrackSize(550, 420, kNotLimited, kNotLimited),
-      WtlRegistrySetting(std::move(placementKeyPath)),
+      WtlRegistrySetting(placementKeyPath),
       pages_(MakeFixedPages()),
+      mixerPlacement_(placementKeyPath),
       connection_(TheClient(), TheNotifyThread()) {}
 
 // The window goes first, while every member its destruction uses is alive.
@@ -82,6 +86,7 @@ HWND MainFrame::CreateFrame(const RECT& rect) {
 
 bool MainFrame::OnCreate() {
   const HWND frame = Handle();
+  mixerPlacement_.SetFrame(frame);
   const HINSTANCE instance = Module();
 
   // The menu lives in the menu bar, not as the frame's classic menu.
@@ -146,6 +151,7 @@ bool MainFrame::OnCreate() {
   splitter_.UpdateLayout();
   UpdateStatusBar();
 
+  SetModalLoopEndNotify(frame, kModalLoopsEndedMessage);
   accelerators_ = ::LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
   loop_ = AppModule::Get().GetMessageLoop();
   if (loop_ != nullptr) {
@@ -156,6 +162,7 @@ bool MainFrame::OnCreate() {
 }
 
 void MainFrame::OnDestroy() {
+  SetModalLoopEndNotify(nullptr, 0);
   if (loop_ != nullptr) {
     loop_->RemoveMessageFilter(this);
     loop_->RemoveIdleHandler(this);
@@ -249,7 +256,7 @@ void MainFrame::AddDevicePages() {
   for (std::size_t i = 0; i < client.DeviceCount(); ++i) {
     const WavbusDevice* device = client.DeviceAt(i);
     if (device == nullptr) continue;
-    const DeviceWindows::Entry* entry = devices_.Add(Handle(), splitter_.Handle(), *device);
+    const DeviceWindows::Entry* entry = devices_.Add(Handle(), splitter_.Handle(), *device, &mixerPlacement_);
     if (entry == nullptr) continue;
     selection_.AddPage(L"Zemi", entry->page.get(), pages_.devices.get(), deviceImage_);
     if (entry->plugin) {
@@ -297,23 +304,27 @@ void MainFrame::UpdateStatusBar() {
   SetTooltip(TrayTooltipText(ApplicationTitle(), open, client.DeviceCount(), readStatus, statusTexts_).c_str());
 }
 
-// While a modal box is up the frame is disabled; a box that a page opened
-// from its own handler must not see that page destroyed under it by a
-// rebuild, so the queue is read once the frame is enabled again. The same
-// holds for a mixer window and its weight pop-up; the mixer window has the
-// queue read when it is enabled again.
+// A modal loop of ours (a box, a dialog, the weight pop-up, a menu) runs
+// inside a handler that holds pointers to pages, windows, cells and
+// devices, and a notification may rebuild or tear down any of them: the
+// queue is read once the last loop has ended.
 void MainFrame::DrainNotifications() {
-  if (::IsWindowEnabled(Handle()) == FALSE) {
-    drainDeferred_ = true;
-    return;
-  }
-  if (devices_.AnyMixerBusy()) return;
+  if (!deferredDrain_.RunNowOrDefer(ModalLoopRunning())) return;
   const int read =
       ::DrainNotifications(TheClient(), [this](const NotificationAction& action) { HandleNotification(action); });
   // More may be queued. A timer message comes only when no input and no
   // painting wait (a posted one would come before them), so the panel
   // answers between drains.
   if (read == kWavbusNotificationsPerDrain) ::SetTimer(Handle(), kDrainTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+// What waited for the modal loops, in the order it came: the driver's
+// arrival (which may make the connection again), then its notifications.
+void MainFrame::RunDeferredWork() {
+  if (ModalLoopRunning()) return;
+  if (deferredArrival_.TakeDeferred()) OnArrival();
+  if (deferredDrain_.TakeDeferred()) DrainNotifications();
+  devices_.RebuildPendingMixers();
 }
 
 void MainFrame::HandleNotification(const NotificationAction& action) {
@@ -347,7 +358,7 @@ void MainFrame::HandleNotification(const NotificationAction& action) {
       // Software outputs first, then hardware inputs.
       for (FormMixer* mixer : {entry->softwareOutputs.get(), entry->hardwareInputs.get()}) {
         if (action.reaction == NotificationReaction::kRebuildMixers) {
-          mixer->RebuildIfVisible();
+          mixer->RebuildIfOpen();
         } else if (action.reaction == NotificationReaction::kReloadMixerVolumes) {
           mixer->ReloadVolumes();
         } else {
@@ -381,10 +392,12 @@ void MainFrame::ConnectObserverIfShown() {
 // An arrival connects, and makes the connection again when the driver was
 // restarted under it.
 void MainFrame::OnDeviceChange(WPARAM event, LPARAM record) {
-  if (event == DBT_DEVICEARRIVAL && IsNamedInterfaceArrival(record)) {
-    AfterConnect(connection_.OnArrival(Handle(), &observer_));
-  }
+  if (event != DBT_DEVICEARRIVAL || !IsNamedInterfaceArrival(record)) return;
+  // A reconnection drops every device: not under a modal loop.
+  if (deferredArrival_.RunNowOrDefer(ModalLoopRunning())) OnArrival();
 }
+
+void MainFrame::OnArrival() { AfterConnect(connection_.OnArrival(Handle(), &observer_)); }
 
 // Nothing polls while the frame cannot be seen: its page is hidden with it
 // (which stops the status page's timer) and shown again, refreshed, when
@@ -516,12 +529,9 @@ LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
     case WM_SHOWWINDOW:
       OnShowWindow(wParam != FALSE);
       break;
-    case WM_ENABLE:
-      if (wParam != FALSE && drainDeferred_) {
-        drainDeferred_ = false;
-        ::PostMessageW(frame, kWavbusNotifyMessage, 0, 0);
-      }
-      break;
+    case kModalLoopsEndedMessage:
+      RunDeferredWork();
+      return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header != nullptr && header->idFrom == IDC_SELECTION_TREE && header->code == TVN_SELCHANGEDW) {

@@ -21,12 +21,14 @@
 #include "shell/DeviceWindows.h"
 #include "shell/FixedPages.h"
 #include "shell/MessageLoop.h"
+#include "shell/MixerPlacementStore.h"
 #include "shell/StatusBarText.h"
 #include "shell/WtlMinMaxTrackSize.h"
 #include "shell/WtlRegistrySetting.h"
 #include "shell/WtlTrayIcon.h"
 #include "ui/ImageList.h"
 #include "ui/MenuBar.h"
+#include "ui/ModalLoopCount.h"
 #include "ui/SplitterWindow.h"
 #include "ui/StatusBar.h"
 #include "ui/Window.h"
@@ -98,6 +100,8 @@ class MainFrame : public Window,
   void AddDevicePages();
   void ClearDevicePages();
   void DrainNotifications();
+  void RunDeferredWork();
+  void OnArrival();
   void HandleNotification(const NotificationAction& action);
   void OnDeviceListChanged();
   void AfterConnect(bool devicesChanged);
@@ -117,6 +121,7 @@ class MainFrame : public Window,
   FormSelection selection_;
   FormStaticText notice_{kNoDeviceNotice};
   FixedPages pages_;
+  MixerPlacementStore mixerPlacement_;
   DeviceWindows devices_;
   ImageList images_;
   int settingsImage_ = -1;
@@ -131,6 +136,7 @@ class MainFrame : public Window,
   HACCEL accelerators_ = nullptr;
   MessageLoop* loop_ = nullptr;
   FrameMessageHook* hook_ = nullptr;
-  bool drainDeferred_ = false;
+  DeferredWork deferredDrain_;
+  DeferredWork deferredArrival_;
   bool pageInView_ = true;  // false while the frame is hidden or minimised
 };

@@ -5,6 +5,7 @@
 
 #include "shell/ShellNotifyIcon.h"
 #include "ui/MenuHandle.h"
+#include "ui/ModalLoop.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ void WtlTrayIcon::ShowTrayMenu(HWND frame) const {
   POINT cursor{};
   ::GetCursorPos(&cursor);
   ::SetForegroundWindow(frame);
+  const ModalLoopScope loop;
   ::TrackPopupMenu(popup, 0, cursor.x, cursor.y, 0, frame, nullptr);
   ::PostMessageW(frame, WM_NULL, 0, 0);
 }

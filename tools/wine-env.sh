@@ -23,7 +23,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 zemi_wine_env() {
   export WINEPREFIX=$1
-  export WINEDEBUG=-all
+  # ZEMI_WINEDEBUG=warn+heap makes Wine fill and check freed heap blocks, so a
+  # read through a freed object fails at once.
+  export WINEDEBUG=${ZEMI_WINEDEBUG:--all}
   # winemenubuilder would copy every Start menu shortcut and its icons into
   # the Linux user's desktop menus (the installer test makes one).
   export WINEDLLOVERRIDES="mscoree,mshtml=;winebus.sys,wineusb.sys,winehid.sys,winemenubuilder.exe=d"

@@ -1,5 +1,7 @@
 #include "ui/Dialog.h"
 
+#include "ui/ModalLoop.h"
+
 namespace {
 
 HINSTANCE OrModule(HINSTANCE instance) { return instance != nullptr ? instance : ::GetModuleHandleW(nullptr); }
@@ -56,6 +58,7 @@ HWND Dialog::CreateIndirect(HWND parent, const DLGTEMPLATE* dialogTemplate, HINS
 INT_PTR Dialog::DoModal(HWND owner, int templateId, HINSTANCE instance) {
   if (window_ != nullptr) return -1;
   modal_ = true;
+  const ModalLoopScope loop;
   return ::DialogBoxParamW(OrModule(instance), MAKEINTRESOURCEW(templateId), owner, &Dialog::Procedure,
                            reinterpret_cast<LPARAM>(this));
 }
@@ -63,6 +66,7 @@ INT_PTR Dialog::DoModal(HWND owner, int templateId, HINSTANCE instance) {
 INT_PTR Dialog::DoModalIndirect(HWND owner, const DLGTEMPLATE* dialogTemplate, HINSTANCE instance) {
   if (window_ != nullptr || dialogTemplate == nullptr) return -1;
   modal_ = true;
+  const ModalLoopScope loop;
   return ::DialogBoxIndirectParamW(OrModule(instance), dialogTemplate, owner, &Dialog::Procedure,
                                    reinterpret_cast<LPARAM>(this));
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ui/ModalLoop.h"
+
 namespace {
 
 constexpr wchar_t kClassName[] = L"ZemiMenuBar";
@@ -59,8 +61,8 @@ HBITMAP MakeMenuImage(HBITMAP strip, int index, int width, int height) {
   format.bmiHeader.biCompression = BI_RGB;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(info.bmWidth) * static_cast<std::size_t>(info.bmHeight));
   const HDC screen = ::GetDC(nullptr);
-  const int lines = ::GetDIBits(screen, strip, 0, static_cast<UINT>(info.bmHeight), pixels.data(), &format,
-                                DIB_RGB_COLORS);
+  const int lines =
+      ::GetDIBits(screen, strip, 0, static_cast<UINT>(info.bmHeight), pixels.data(), &format, DIB_RGB_COLORS);
   ::ReleaseDC(nullptr, screen);
   if (lines != info.bmHeight) return nullptr;
 
@@ -81,8 +83,8 @@ HBITMAP MakeMenuImage(HBITMAP strip, int index, int width, int height) {
   auto* target = static_cast<std::uint32_t*>(bits);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const std::uint32_t pixel =
-          pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(info.bmWidth) + static_cast<std::size_t>(left + x)];
+      const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(info.bmWidth) +
+                                         static_cast<std::size_t>(left + x)];
       std::uint32_t alpha = pixel >> 24;
       if (!hasAlpha) alpha = (pixel & 0xFFFFFFu) == 0xC0C0C0u ? 0u : 255u;
       const std::uint32_t blue = (pixel & 0xFFu) * alpha / 255u;
@@ -386,6 +388,7 @@ void MenuBar::RunMenuLoop(int index, bool byKeyboard) {
   hook_ = ::SetWindowsHookExW(WH_MSGFILTER, &MenuBar::MessageFilterHook, nullptr, ::GetCurrentThreadId());
 
   bool lastByKeyboard = byKeyboard;
+  const ModalLoopScope loop;
   while (index >= 0 && Handle() != nullptr) {
     const HMENU popup = ::GetSubMenu(menu_.Get(), index);
     currentIndex_ = index;
@@ -411,8 +414,8 @@ void MenuBar::RunMenuLoop(int index, bool byKeyboard) {
     params.rcExclude = button;
     // A menu opened from the keyboard starts with its first item selected.
     if (byKeyboard) ::PostMessageW(Handle(), WM_KEYDOWN, VK_DOWN, 0);
-    ::TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_LEFTBUTTON, button.left,
-                       button.bottom, Handle(), &params);
+    ::TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_LEFTBUTTON, button.left, button.bottom,
+                       Handle(), &params);
     if (toolBar_ == nullptr || ::IsWindow(toolBar_) == FALSE) break;
     ::SendMessageW(toolBar_, TB_PRESSBUTTON, static_cast<WPARAM>(buttonCommand), MAKELPARAM(FALSE, 0));
     index = nextIndex_;

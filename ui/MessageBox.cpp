@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/ModalLoop.h"
+
 namespace {
 
 MessageBoxHook& InstalledMessageBoxHook() {
@@ -16,7 +18,9 @@ BeepHook& InstalledBeepHook() {
 
 }  // namespace
 
+// A hook counts as the box's modal loop: it stands for one.
 int ShowMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+  const ModalLoopScope loop;
   if (const MessageBoxHook& hook = InstalledMessageBoxHook()) return hook(owner, text, caption, type);
   return ::MessageBoxW(owner, text, caption, type);
 }
@@ -29,6 +33,8 @@ void Beep(UINT type) {
   ::MessageBeep(type);
 }
 
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) { return std::exchange(InstalledMessageBoxHook(), std::move(hook)); }
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
+  return std::exchange(InstalledMessageBoxHook(), std::move(hook));
+}
 
 BeepHook SetBeepHook(BeepHook hook) { return std::exchange(InstalledBeepHook(), std::move(hook)); }

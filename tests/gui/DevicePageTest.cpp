@@ -126,4 +126,34 @@ TEST_F(DevicePage, ThePolicyIsDriverWideAndKeepsItsOtherBits) {
   EXPECT_TRUE(Checked(first.Handle(), IDC_DEVICE_FORBID_RATE_CHANGE));
 }
 
+// The click has flipped the box already: where nothing reached the driver
+// the box goes back, and a policy word that cannot be read is not guessed.
+TEST_F(DevicePage, ABoxGoesBackWhereNothingReachedTheDriver) {
+  ASSERT_EQ(TheClient().SetStreamingPolicy(0xF0, kWavbusSettingTimeoutMs), WAVBUS_STATUS_SUCCESS);
+  FormDevice page(demo_.first, &hardware_, &software_);
+  Open(page);
+  sim_.FailControl(IOCTL_WAVBUS_GET_STREAMING_POLICY, WAVBUS_STATUS_FAILED, 2);
+  ClickCheck(page.Handle(), IDC_DEVICE_FORBID_RATE_CHANGE, true);
+  EXPECT_EQ(Settings().policy, 0xF0u);
+  EXPECT_FALSE(Checked(page.Handle(), IDC_DEVICE_FORBID_RATE_CHANGE));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text.substr(0, 28), L"Changing the policy failed. ");
+
+  // Read at the second try: the change keeps the other bits.
+  sim_.FailControl(IOCTL_WAVBUS_GET_STREAMING_POLICY, WAVBUS_STATUS_FAILED, 1);
+  ClickCheck(page.Handle(), IDC_DEVICE_FORBID_RATE_CHANGE, true);
+  EXPECT_EQ(Settings().policy, 0xF1u);
+  EXPECT_TRUE(Checked(page.Handle(), IDC_DEVICE_FORBID_RATE_CHANGE));
+
+  ASSERT_TRUE(sim_.UnplugDevice(demo_.first));
+  UpdateDevices();
+  for (const int box : {IDC_DEVICE_VOLUME_BYPASS, IDC_DEVICE_FORBID_RATE_CHANGE}) {
+    const bool before = Checked(page.Handle(), box);
+    ClickCheck(page.Handle(), box, !before);
+    EXPECT_EQ(Checked(page.Handle(), box), before) << box;
+  }
+  EXPECT_EQ(Settings().policy, 0xF1u);
+  EXPECT_EQ(boxes_.size(), 1u);
+}
+
 }  // namespace

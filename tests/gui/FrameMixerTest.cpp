@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "mixer/FormMixerConnection.h"
 #include "mixer/FormStereoOutputCtrl.h"
@@ -158,8 +160,8 @@ TEST_F(FrameMixers, TheKeyboardReachesTheDevicePageFromTheTreeAndComesBack) {
 }
 
 TEST_F(FrameMixers, NothingPollsWhileTheFrameIsHiddenOrMinimised) {
-  auto* status = dynamic_cast<FormStatusInfo*>(frame_->Pages().statusInfo.get());
-  ASSERT_NE(status, nullptr);
+  auto& page = dynamic_cast<FormStatusInfo&>(*frame_->Pages().statusInfo);
+  FormStatusInfo* const status = &page;
   frame_->ShowPage(status);
   PumpUntilIdle();
   ASSERT_NE(status->TimerId(), 0u);
@@ -193,6 +195,91 @@ TEST_F(FrameMixers, ATreeRebuildClosesTheMixerWindows) {
   ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 1; }));
   EXPECT_FALSE(::IsWindow(window));
   EXPECT_FALSE(::IsWindowVisible(First().softwareOutputs->Handle()));
+}
+
+// New pins for a mixer window that cannot be seen now: rebuilt when it is
+// seen again, at its restored size, without a poll while minimised; a
+// rebuild of a window in view takes the activation from no other window.
+TEST_F(FrameMixers, ARebuildWaitsUntilTheWindowIsSeenAndActivatesNothing) {
+  OpenBoth();
+  FormMixer& mixer = *First().softwareOutputs;
+  const SIZE fourColumns = ClientSize(mixer.Handle());
+  const auto changePins = [this](std::initializer_list<std::uint32_t> channels) {
+    std::vector<std::uint32_t> pins;
+    for (const std::uint32_t c : channels) pins.push_back(SimPinId(kWavbusPinKindHardwareOutputs, 0, c));
+    ASSERT_TRUE(sim_.ChangeMixerPins(demo_.first, kWavbusPinKindHardwareOutputs, pins.data(), pins.size()));
+    PumpUntil([] { return false; }, 300);
+  };
+
+  ::ShowWindow(mixer.Handle(), SW_MINIMIZE);
+  PumpUntilIdle();
+  changePins({0, 1});
+  EXPECT_FALSE(mixer.IsPolling());
+  ::ShowWindow(mixer.Handle(), SW_RESTORE);
+  ASSERT_TRUE(PumpUntil([&] { return mixer.OutputStripCount() == 1; }));
+  EXPECT_TRUE(mixer.IsPolling());
+  EXPECT_LT(ClientSize(mixer.Handle()).cx, fourColumns.cx);
+
+  // Hidden with the minimised frame (Windows hides the owned windows then,
+  // as ShowOwnedPopups does; Wine leaves them): the old strips do not come
+  // back.
+  ::ShowWindow(frame_->Handle(), SW_MINIMIZE);
+  ::ShowOwnedPopups(frame_->Handle(), FALSE);
+  PumpUntilIdle();
+  ASSERT_FALSE(::IsWindowVisible(mixer.Handle()));
+  changePins({0, 1, 2, 3, 4, 5});
+  ::ShowWindow(frame_->Handle(), SW_RESTORE);
+  ::ShowOwnedPopups(frame_->Handle(), TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return mixer.OutputStripCount() == 2; }));
+  EXPECT_TRUE(::IsWindowVisible(mixer.Handle()));
+  EXPECT_TRUE(mixer.IsPolling());
+
+  ASSERT_TRUE(TakeFocus(frame_->Selection().Tree()));
+  changePins({0, 1});
+  ASSERT_TRUE(PumpUntil([&] { return mixer.OutputStripCount() == 1; }));
+  EXPECT_EQ(::GetActiveWindow(), frame_->Handle());
+  EXPECT_EQ(::GetFocus(), frame_->Selection().Tree());
+}
+
+// The first time, the two windows of a device open cascaded from the frame
+// and not on top of each other; then each opens where it was left, and a
+// place off the screen is brought back onto it.
+TEST_F(FrameMixers, EachMixerWindowOpensWhereItWasLeft) {
+  OpenBoth();
+  const HWND software = First().softwareOutputs->Handle();
+  const HWND hardware = First().hardwareInputs->Handle();
+  const RECT frame = ScreenRect(frame_->Handle());
+  const RECT first = ScreenRect(software);
+  const RECT second = ScreenRect(hardware);
+  EXPECT_GT(first.left, frame.left);
+  EXPECT_GT(first.top, frame.top);
+  EXPECT_GT(second.left, first.left);
+  EXPECT_GT(second.top, first.top);
+  EXPECT_TRUE(InsideWorkArea(first));
+  EXPECT_TRUE(InsideWorkArea(second));
+
+  ::SetWindowPos(software, nullptr, 230, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SendMessageW(software, WM_CLOSE, 0, 0);
+  // Far off the screen, as a monitor that is gone would leave it.
+  ::SetWindowPos(hardware, nullptr, 30000, 20000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SendMessageW(hardware, WM_CLOSE, 0, 0);
+  PumpUntilIdle();
+  ASSERT_FALSE(::IsWindowVisible(software));
+
+  OpenBoth();
+  EXPECT_EQ(ScreenRect(software).left, 230);
+  EXPECT_EQ(ScreenRect(software).top, 170);
+  EXPECT_TRUE(InsideWorkArea(ScreenRect(hardware)));
+
+  // Kept with the frame's placement: a new frame opens them there too.
+  ::SendMessageW(software, WM_CLOSE, 0, 0);
+  frame_.reset();
+  PumpUntilIdle();
+  MakeFrame();
+  ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 2; }));
+  OpenBoth();
+  EXPECT_EQ(ScreenRect(First().softwareOutputs->Handle()).left, 230);
+  EXPECT_EQ(ScreenRect(First().softwareOutputs->Handle()).top, 170);
 }
 
 }  // namespace

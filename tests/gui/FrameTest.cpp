@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
+#include "ui/ModalLoop.h"
 
 namespace {
 
@@ -307,16 +308,20 @@ TEST_F(Frame, NotificationsUpdateTheStatusBarAlsoForAnUnknownDevice) {
 
 // While a modal box is up (the frame disabled), a page that opened it must
 // not be destroyed under it by a rebuild: the queue waits for the frame.
-TEST_F(Frame, NotificationsWaitWhileTheFrameIsDisabled) {
+TEST_F(Frame, NotificationsAndArrivalsWaitWhileAModalLoopRuns) {
   MainFrame& frame = MakeFrame();
   LoadDemo();
-  ::EnableWindow(frame.Handle(), FALSE);
   const FormBase* before = frame.DevicePage(demo_.second);
-  ASSERT_TRUE(sim_.UnplugDevice(demo_.second));
-  PumpUntil([] { return false; }, 300);
-  EXPECT_EQ(frame.DevicePage(demo_.second), before);
-  EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
-  ::EnableWindow(frame.Handle(), TRUE);
+  {
+    const ModalLoopScope box;
+    ASSERT_TRUE(sim_.UnplugDevice(demo_.second));
+    sim_.Restart();
+    const ArrivalRecord arrival(L"\\\\?\\ROOT#ZEMI#0000");
+    ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, arrival.Get());
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(frame.DevicePage(demo_.second), before);
+    EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
+  }
   ASSERT_TRUE(PumpUntil([this] { return Tree() == FixedTree({{1, L"Zemi"}}); }));
   EXPECT_EQ(frame.DevicePage(demo_.second), nullptr);
 }

@@ -113,8 +113,10 @@ TEST_F(MixerStrip, WithTheDeviceGoneAFaderChangesNothingInTheDriver) {
   ASSERT_TRUE(sim_.UnplugDevice(demo_.first));
   UpdateDevices();
   MoveTrack(strip_, IDC_OUTPUT_LEFT_FADER, 1800);
+  // Nothing was sent, so the fader goes back to the gain the strip had.
   EXPECT_EQ(ItemText(strip_, IDC_OUTPUT_LEFT_GAIN), L"-3");
-  EXPECT_EQ(mixer_->Items().volumes.items[0].volume, -1200);
+  EXPECT_EQ(TrackPosition(strip_, IDC_OUTPUT_LEFT_FADER), GainToPosition(-300));
+  EXPECT_EQ(mixer_->Items().volumes.items[0].volume, -300);
 }
 
 TEST_F(MixerStrip, TheButtonsTellWhatTheyDo) {
@@ -150,6 +152,52 @@ TEST_F(MixerStrip, TheTooltipGoesBeforeTheButtonsItWatches) {
   EXPECT_FALSE(::IsWindow(mute));
   EXPECT_FALSE(::IsWindow(toolTip));
   EXPECT_EQ(strip->ToolTipHandle(), nullptr);
+}
+
+// The driver sends no notification for a change it refuses: the strip reads
+// the pair again and shows what the driver holds.
+TEST_F(MixerStrip, ARefusedChangeShowsTheDriversVolumes) {
+  const std::int16_t left = LeftVolume();
+  const auto refuse = [this] { sim_.FailControl(IOCTL_WAVBUS_SET_MIXER_VOLUMES, WAVBUS_STATUS_NOT_ALLOWED); };
+  refuse();
+  MoveTrack(strip_, IDC_OUTPUT_LEFT_FADER, 1800);
+  refuse();
+  Toggle(strip_, IDC_OUTPUT_ZERO_DB, true);
+  refuse();
+  Toggle(strip_, IDC_OUTPUT_MUTE, true);
+  EXPECT_EQ(LeftVolume(), left);
+  EXPECT_FALSE(Muted(0));
+  MixerText text;
+  StripGainText(mixer_->Items().volumes.items[0], text);
+  EXPECT_EQ(ItemText(strip_, IDC_OUTPUT_LEFT_GAIN), text);
+  EXPECT_EQ(TrackPosition(strip_, IDC_OUTPUT_LEFT_FADER), GainToPosition(left));
+  EXPECT_EQ(mixer_->Items().volumes.items[0].volume, left);
+  EXPECT_FALSE(IsChecked(strip_, IDC_OUTPUT_MUTE));
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(strip_, IDC_OUTPUT_LEFT_FADER)));
+}
+
+// Unreadable volumes: the faders' positions are placeholders, so nothing
+// that would send one is enabled, and nothing is sent.
+TEST_F(MixerStrip, WithTheVolumesUnreadableNothingSends) {
+  const std::int16_t left = LeftVolume();
+  const std::int16_t right = RightVolume();
+  sim_.FailControl(IOCTL_WAVBUS_GET_MIXER_VOLUMES, WAVBUS_STATUS_FAILED);
+  mixer_->ReloadVolumes();
+  EXPECT_EQ(ItemText(strip_, IDC_OUTPUT_LEFT_GAIN), L"n/a");
+  for (const int id :
+       {IDC_OUTPUT_LEFT_FADER, IDC_OUTPUT_RIGHT_FADER, IDC_OUTPUT_LINK, IDC_OUTPUT_MUTE, IDC_OUTPUT_ZERO_DB}) {
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(strip_, id))) << id;
+  }
+  Toggle(strip_, IDC_OUTPUT_LINK, false);
+  Toggle(strip_, IDC_OUTPUT_LINK, true);
+  Toggle(strip_, IDC_OUTPUT_ZERO_DB, true);
+  MoveTrack(strip_, IDC_OUTPUT_LEFT_FADER, 900);
+  EXPECT_EQ(LeftVolume(), left);
+  EXPECT_EQ(RightVolume(), right);
+  // The next read brings them back.
+  mixer_->ReloadVolumes();
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(strip_, IDC_OUTPUT_LINK)));
+  EXPECT_NE(ItemText(strip_, IDC_OUTPUT_LEFT_GAIN), L"n/a");
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(MixerWindow, OpensOnceClosesAndOpensAgainFromFreshPins) {
 
 TEST_F(MixerWindow, RebuildsOnlyWhileShown) {
   FormMixer& mixer = Make(false);
-  mixer.RebuildIfVisible();
+  mixer.RebuildIfOpen();
   PumpUntilIdle();
   EXPECT_FALSE(::IsWindowVisible(mixer.Handle()));
   EXPECT_EQ(mixer.OutputStripCount(), 0u);
@@ -164,7 +164,7 @@ TEST_F(MixerWindow, RebuildsOnlyWhileShown) {
   mixer.OpenMixer();
   PumpUntilIdle();
   SetPins(kWavbusPinKindSoftwareOutputs, {Pin(2, 2, 0), Pin(2, 2, 1)});
-  mixer.RebuildIfVisible();
+  mixer.RebuildIfOpen();
   PumpUntilIdle();
   EXPECT_TRUE(::IsWindowVisible(mixer.Handle()));
   EXPECT_EQ(mixer.InputStripCount(), 1u);

@@ -149,4 +149,52 @@ TEST_F(WeightPopup, ACellTurnsGreenWhenItsCrosspointBecomesActive) {
   EXPECT_EQ(StaticBackground(cell_, target), RGB(0, 255, 0));
 }
 
+// The driver sends no notification for a change it refuses: the pop-up and
+// then the cell show the crosspoint the driver still holds.
+TEST_F(WeightPopup, ARefusedChangeShowsTheDriversCrosspoint) {
+  const SimWeight held = LeftToLeft();
+  WithPopup([&] { ClickCell(IDC_CONNECTION_TOP_LEFT); },
+            [&](HWND popup) {
+              sim_.FailControl(IOCTL_WAVBUS_SET_MIXER_WEIGHTS, WAVBUS_STATUS_NOT_ALLOWED);
+              MoveTrack(popup, IDC_WEIGHT_FADER, 1834);
+              EXPECT_EQ(TrackPosition(popup, IDC_WEIGHT_FADER), GainToPosition(held.weight));
+              MixerText text;
+              WeightGainText(held.weight, text);
+              EXPECT_EQ(ItemText(popup, IDC_WEIGHT_GAIN), text);
+              sim_.FailControl(IOCTL_WAVBUS_SET_MIXER_WEIGHTS, WAVBUS_STATUS_NOT_ALLOWED);
+              sim_.FailControl(IOCTL_WAVBUS_GET_MIXER_WEIGHTS, WAVBUS_STATUS_FAILED);
+              Toggle(popup, IDC_WEIGHT_ACTIVE, false);
+              EXPECT_TRUE(IsChecked(popup, IDC_WEIGHT_ACTIVE));
+              ::PostMessageW(popup, WM_COMMAND, IDOK, 0);
+            });
+  ASSERT_NE(openPopup, nullptr);
+  EXPECT_EQ(LeftToLeft().weight, held.weight);
+  MixerText text;
+  CellText(WAVBUS_WEIGHT_ITEM{AnalogOut(0), Out(0), held.weight, held.flags}, text);
+  EXPECT_EQ(ItemText(cell_, IDC_CONNECTION_TOP_LEFT), text);
+}
+
+// A cell near the bottom of the screen: the pop-up opens as far down as
+// the work area lets it, with its OK button in reach.
+TEST_F(WeightPopup, NearTheScreensEdgeItStaysWholeOnTheScreen) {
+  RECT area{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  const HWND window = mixer_->Handle();
+  const RECT cellRect = ScreenRect(::GetDlgItem(cell_, IDC_CONNECTION_BOTTOM_RIGHT));
+  const RECT mixerRect = ScreenRect(window);
+  // The cell's top 10 pixels above the work area's bottom.
+  ::SetWindowPos(window, nullptr, area.right - 40 - (cellRect.left - mixerRect.left),
+                 area.bottom - 10 - (cellRect.top - mixerRect.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT popupRect{};
+  WithPopup([&] { ClickCell(IDC_CONNECTION_BOTTOM_RIGHT); },
+            [&](HWND popup) {
+              popupRect = ScreenRect(popup);
+              ::PostMessageW(popup, WM_COMMAND, IDOK, 0);
+            });
+  ASSERT_NE(openPopup, nullptr);
+  EXPECT_TRUE(InsideWorkArea(popupRect));
+  EXPECT_EQ(popupRect.bottom, area.bottom);
+  EXPECT_EQ(popupRect.right, area.right);
+}
+
 }  // namespace

@@ -82,15 +82,37 @@ struct ArrivalRecord {
     record.dbcc_size = static_cast<DWORD>(offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name) + bytes);
     record.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
     record.dbcc_classguid = kDriverInterfaceClass;
-    std::memcpy(reinterpret_cast<std::byte*>(this) + offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name), name,
-                bytes);
+    std::memcpy(reinterpret_cast<std::byte*>(this) + offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name), name, bytes);
   }
   LPARAM Get() const { return reinterpret_cast<LPARAM>(&record); }
 };
 
-inline const wchar_t* const kFixedCaptions[] = {L"Sample Rate",       L"Buffer Settings", L"Devices",
+inline const wchar_t* const kFixedCaptions[] = {L"Sample Rate",      L"Buffer Settings",   L"Devices",
                                                 L"ASIO IN Channels", L"ASIO OUT Channels", L"Status Info",
                                                 L"Driver Info"};
+
+// The panel's control connection as the driver sees it.
+inline HANDLE ControlHandleOf(const SimDriver& sim) {
+  return sim.Inspect([](const SimDriverState& state) {
+    for (const SimHandle& handle : state.handles) {
+      if (handle.open && handle.clientMode == kWavbusClientModeControl) return reinterpret_cast<HANDLE>(handle.value);
+    }
+    return HANDLE{};
+  });
+}
+
+// The frame goes first, closing the client; then the client's device
+// connections close (a failed enumeration empties the list) while the
+// driver still answers.
+inline void CloseFrameAndDriver(std::unique_ptr<MainFrame>& frame) {
+  frame.reset();
+  PumpUntilIdle();
+  bool changed = false;
+  if (!TheClient().IsOpen()) TheClient().UpdateDeviceList(&changed);
+  SetCurrentDeviceIo(nullptr);
+  AppModule::Get().SetCommandLine(L"");
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, ScratchKeyPath().c_str());
+}
 
 class FrameFixture : public ::testing::Test {
  protected:
@@ -100,18 +122,7 @@ class FrameFixture : public ::testing::Test {
     SetCurrentDeviceIo(&sim_);
   }
 
-  // The frame goes first, closing the client; then the client's device
-  // connections close (a failed enumeration empties the list) while the
-  // driver still answers.
-  void TearDown() override {
-    frame_.reset();
-    PumpUntilIdle();
-    bool changed = false;
-    if (!TheClient().IsOpen()) TheClient().UpdateDeviceList(&changed);
-    SetCurrentDeviceIo(nullptr);
-    AppModule::Get().SetCommandLine(L"");
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, ScratchKeyPath().c_str());
-  }
+  void TearDown() override { CloseFrameAndDriver(frame_); }
 
   MainFrame& MakeFrame(bool show = true) {
     frame_ = std::make_unique<MainFrame>(ScratchKeyPath());
@@ -125,14 +136,7 @@ class FrameFixture : public ::testing::Test {
   std::wstring Pane(int pane) const { return StatusText(frame_->StatusBarWindow(), pane); }
 
   // The frame's control connection as the driver sees it.
-  HANDLE ControlHandle() {
-    return sim_.Inspect([](const SimDriverState& state) {
-      for (const SimHandle& handle : state.handles) {
-        if (handle.open && handle.clientMode == kWavbusClientModeControl) return reinterpret_cast<HANDLE>(handle.value);
-      }
-      return HANDLE{};
-    });
-  }
+  HANDLE ControlHandle() { return ControlHandleOf(sim_); }
 
   std::vector<WAVBUS_DEVICE_ID> SimDevices() {
     return sim_.Inspect([](const SimDriverState& state) {
