@@ -174,7 +174,7 @@ void FormMixer::Build() {
                            cells_.empty() ? LayoutSize{} : WindowSize(cells_.front()->Handle()),
                            outputs_.empty() ? LayoutSize{} : WindowSize(outputs_.front()->Handle()),
                            static_cast<int>(items_.sourcePins.count), static_cast<int>(items_.destinationPins.count),
-                           firstVirtualPair);
+                           firstVirtualPair, static_cast<int>(::GetDpiForWindow(window)));
 
   for (std::size_t k = 0; k < inputs_.size(); ++k) {
     const int row = static_cast<int>(k);
@@ -229,17 +229,28 @@ HWND FormMixer::AddStatic(std::vector<OwnedWindow>& list, const MixerRect& rect,
   const HWND child = ::CreateWindowExW(WS_EX_STATICEDGE, L"STATIC", text, style, rect.x, rect.y, rect.width,
                                        rect.height, Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (child == nullptr) return nullptr;
-  if (&list == &labels_)
-    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  if (&list == &labels_) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(LabelFont()), FALSE);
   list.emplace_back(child);
   return child;
 }
 
+// The labels take the strips' dialog font, made for the window's DPI (the
+// stock GUI font is the primary monitor's size).
+HFONT FormMixer::LabelFont() const {
+  for (const HWND page : {outputs_.empty() ? nullptr : outputs_.front()->Handle(),
+                          inputs_.empty() ? nullptr : inputs_.front()->Handle()}) {
+    if (page == nullptr) continue;
+    if (const auto font = reinterpret_cast<HFONT>(::SendMessageW(page, WM_GETFONT, 0, 0)); font != nullptr) return font;
+  }
+  return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+// The frame's size for the window's own DPI, not the primary monitor's.
 void FormMixer::SetClientSize(int width, int height) {
   const HWND window = Handle();
   RECT rect{0, 0, width, height};
-  ::AdjustWindowRectEx(&rect, static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  ::AdjustWindowRectExForDpi(&rect, static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE)), ::GetDpiForWindow(window));
   ::SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -289,6 +300,24 @@ void FormMixer::Close() {
   rebuildPending_ = false;
   ::ShowWindow(Handle(), SW_HIDE);
   TearDown();
+}
+
+// Moved to a monitor of another scale: the strips, cells and meters are
+// made again from their templates at the new DPI (the dialog manager sizes
+// them for it), and the window keeps the place the system suggests. Under
+// a modal loop the rebuild waits for it to end, as the driver's do.
+void FormMixer::OnDpiChanged(const RECT* suggested) {
+  const HWND window = Handle();
+  if (suggested != nullptr) {
+    ::SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (!open_) return;
+  if (ModalLoopRunning()) {
+    rebuildPending_ = true;
+    StopPolling();
+    return;
+  }
+  RebuildIfOpen();
 }
 
 // Nothing to see while minimised, and stale pins while a rebuild waits.
@@ -425,6 +454,9 @@ INT_PTR FormMixer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
     case kRebuildMessage:
       RebuildIfPending();
       return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(reinterpret_cast<const RECT*>(lParam));
+      return TRUE;
     case WM_CTLCOLORSTATIC: {
       const auto control = reinterpret_cast<HWND>(lParam);
       for (const OwnedWindow& label : labels_) {

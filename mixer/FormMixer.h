@@ -90,6 +90,8 @@ class FormMixer : public Dialog, public MixerOpener {
   void StartPolling();
   void StopPolling();
   void SetClientSize(int width, int height);
+  HFONT LabelFont() const;
+  void OnDpiChanged(const RECT* suggested);
   void MoveToPlace();
   void RememberPlace();
   HWND AddStatic(std::vector<OwnedWindow>& list, const struct MixerRect& rect, DWORD style, const wchar_t* text);

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "ui/DpiScale.h"
+
 MixerLayout::MixerLayout(LayoutSize inputStrip, LayoutSize cell, LayoutSize outputStrip, int sourcePins,
-                         int destinationPins, int firstVirtualPair)
+                         int destinationPins, int firstVirtualPair, int dpi)
     : input_(inputStrip),
       cell_(cell),
       output_(outputStrip),
+      label_(ScaledForDpi(kMixerLabelHeight, dpi)),
+      bar_(ScaledForDpi(kMixerBarWidth, dpi)),
       sourcePairs_(std::max(0, sourcePins / 2)),
       footers_(destinationPins > 0) {
   const int destinationPairs = std::max(0, destinationPins / 2);
@@ -22,38 +26,36 @@ int MixerLayout::Column(int destinationPair) {
   return destinationPair == 0 ? 0 : destinationPair - 1;
 }
 
-MixerRect MixerLayout::Header() const { return {0, 0, input_.width, kMixerLabelHeight}; }
+MixerRect MixerLayout::Header() const { return {0, 0, input_.width, label_}; }
 
 MixerRect MixerLayout::RowLeftBar(int sourcePair) const {
-  return {0, kMixerLabelHeight + sourcePair * input_.height, kMixerBarWidth, input_.height};
+  return {0, label_ + sourcePair * input_.height, bar_, input_.height};
 }
 
 MixerRect MixerLayout::RowTopBar(int sourcePair) const {
-  return {0, kMixerLabelHeight + sourcePair * input_.height, input_.width, kMixerBarWidth};
+  return {0, label_ + sourcePair * input_.height, input_.width, bar_};
 }
 
 MixerRect MixerLayout::InputStrip(int sourcePair) const {
-  return {kMixerBarWidth, kMixerLabelHeight + kMixerBarWidth + sourcePair * input_.height, input_.width, input_.height};
+  return {bar_, label_ + bar_ + sourcePair * input_.height, input_.width, input_.height};
 }
 
-MixerRect MixerLayout::BottomBar() const { return {0, StripsTop(), input_.width, kMixerBarWidth}; }
+MixerRect MixerLayout::BottomBar() const { return {0, StripsTop(), input_.width, bar_}; }
 
 MixerRect MixerLayout::Cell(int destinationPair, int sourcePair) const {
   const int column = std::max(0, Column(destinationPair));
-  return {input_.width + kMixerBarWidth + column * (cell_.width + kMixerBarWidth),
-          kMixerLabelHeight + sourcePair * cell_.height, cell_.width, cell_.height};
+  return {input_.width + bar_ + column * (cell_.width + bar_), label_ + sourcePair * cell_.height, cell_.width,
+          cell_.height};
 }
 
 MixerRect MixerLayout::OutputStrip(int destinationPair) const {
   const int column = std::max(0, Column(destinationPair));
-  return {input_.width + kMixerBarWidth + column * (output_.width + kMixerBarWidth), StripsTop(), output_.width,
-          output_.height};
+  return {input_.width + bar_ + column * (output_.width + bar_), StripsTop(), output_.width, output_.height};
 }
 
 MixerRect MixerLayout::ColumnBar(int destinationPair) const {
   const int column = std::max(0, Column(destinationPair));
-  return {input_.width + 1 + column * (output_.width + kMixerBarWidth), 0, kMixerBarWidth,
-          StripsTop() + output_.height};
+  return {input_.width + 1 + column * (output_.width + bar_), 0, bar_, StripsTop() + output_.height};
 }
 
 // One column splits in two halves; with more, "Virtual Inputs" starts at the
@@ -63,23 +65,23 @@ int MixerLayout::HardwareFooterWidth() const {
   const int columnsWidth = Width() - input_.width;
   if (columns_ <= 1) return columnsWidth / 2;
   const int split = firstVirtualColumn_ >= 1 ? std::min(firstVirtualColumn_, columns_ - 1) : columns_ - 1;
-  return split * (output_.width + kMixerBarWidth);
+  return split * (output_.width + bar_);
 }
 
 MixerRect MixerLayout::HardwareFooter() const {
-  return {input_.width + 2, FooterTop(), std::max(0, HardwareFooterWidth() - 2), kMixerLabelHeight};
+  return {input_.width + 2, FooterTop(), std::max(0, HardwareFooterWidth() - 2), label_};
 }
 
 MixerRect MixerLayout::VirtualFooter() const {
   const int hardware = HardwareFooterWidth();
   const int rest = columns_ <= 1 ? hardware : Width() - input_.width - hardware;
-  return {input_.width + 2 + hardware, FooterTop(), std::max(0, rest - 2), kMixerLabelHeight};
+  return {input_.width + 2 + hardware, FooterTop(), std::max(0, rest - 2), label_};
 }
 
-int MixerLayout::Width() const { return input_.width + (output_.width + kMixerBarWidth) * columns_; }
+int MixerLayout::Width() const { return input_.width + (output_.width + bar_) * columns_; }
 
-int MixerLayout::Height() const { return footers_ ? FooterTop() + kMixerLabelHeight : StripsTop(); }
+int MixerLayout::Height() const { return footers_ ? FooterTop() + label_ : StripsTop(); }
 
-int MixerLayout::StripsTop() const { return kMixerLabelHeight + sourcePairs_ * input_.height; }
+int MixerLayout::StripsTop() const { return label_ + sourcePairs_ * input_.height; }
 
 int MixerLayout::FooterTop() const { return columns_ > 0 ? StripsTop() + output_.height : StripsTop(); }

@@ -14,6 +14,7 @@ struct MixerRect {
   bool operator==(const MixerRect&) const = default;
 };
 
+// At 96 DPI; scaled with the window's DPI.
 inline constexpr int kMixerLabelHeight = 20;
 inline constexpr int kMixerBarWidth = 4;
 
@@ -22,9 +23,10 @@ class MixerLayout {
   // Window sizes of an input strip, a cell and an output strip as made from
   // their templates, and the pin counts (an odd last pin has no pair).
   // firstVirtualPair is the first destination pair that feeds virtual
-  // inputs, or -1.
+  // inputs, or -1. dpi is the window's: the labels' height and the bars'
+  // width scale with it (the strips and cells come sized for it).
   MixerLayout(LayoutSize inputStrip, LayoutSize cell, LayoutSize outputStrip, int sourcePins, int destinationPins,
-              int firstVirtualPair = -1);
+              int firstVirtualPair = -1, int dpi = 96);
 
   // The column of a destination pair, or -1 for the pair without one.
   static int Column(int destinationPair);
@@ -55,6 +57,8 @@ class MixerLayout {
   LayoutSize input_;
   LayoutSize cell_;
   LayoutSize output_;
+  int label_;
+  int bar_;
   int sourcePairs_;
   bool footers_;
   int columns_;

@@ -99,3 +99,8 @@ void FormSelection::SelectFirstPage() {
   ::SendMessageW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
   ::SetFocus(tree_);
 }
+
+void FormSelection::ReplaceImageList(HIMAGELIST images) {
+  images_ = images;
+  if (tree_ != nullptr) ::SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_));
+}

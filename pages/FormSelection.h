@@ -19,6 +19,8 @@ class FormSelection : public FormBaseImpl<FormSelection> {
 
   // The page icons; set before CreatePage. The list stays the caller's.
   void SetImageList(HIMAGELIST images) { images_ = images; }
+  // The tree shows images (same indices, another size) at once.
+  void ReplaceImageList(HIMAGELIST images);
 
   // Appends an entry as the last child of parent's entry, or at the root
   // when parent is null or has no entry. A page added again moves its map

@@ -67,7 +67,8 @@ int RunApplication(const wchar_t* commandLine) {
   auto loop = std::make_unique<MessageLoop>();
   AppModule::Get().AddMessageLoop(loop.get());
 
-  const ScreenRect initial = InitialWindowRect(DesktopRect());
+  // The frame opens on the primary monitor, at its scale.
+  const ScreenRect initial = InitialWindowRect(DesktopRect(), static_cast<int>(::GetDpiForSystem()));
   auto frame = std::make_unique<MainFrame>();
   if (frame->CreateFrame(RECT{initial.left, initial.top, initial.right, initial.bottom}) == nullptr) {
     frame.reset();

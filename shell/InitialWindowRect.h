@@ -7,6 +7,7 @@
 inline constexpr std::int32_t kInitialWindowWidth = 550;
 inline constexpr std::int32_t kInitialWindowHeight = 420;
 
-// The initial size centred on the desktop, or at (100, 100) when the desktop
-// rectangle could not be read (nullopt).
-ScreenRect InitialWindowRect(const std::optional<ScreenRect>& desktop);
+// The initial size (given for 96 DPI, scaled to dpi) centred on the
+// desktop, or at (100, 100) when the desktop rectangle could not be read
+// (nullopt).
+ScreenRect InitialWindowRect(const std::optional<ScreenRect>& desktop, int dpi = 96);

@@ -17,12 +17,14 @@
 #include "shell/CommandLine.h"
 #include "shell/DiagnosticsCommands.h"
 #include "shell/TrayTooltipText.h"
+#include "ui/DpiScale.h"
 #include "ui/ModalLoop.h"
 #include "ui/ResourceString.h"
 #include "shell/DeviceSettingsCommands.h"
 
 namespace {
 
+// Pixel sizes at 96 DPI, scaled with the frame's DPI.
 constexpr int kStatusPaneWidths[] = {220, 190};
 constexpr DWORD kStatusBarStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | SBARS_SIZEGRIP;
 static_assert(kStatusBarStyle == 0x56000100);
@@ -37,9 +39,14 @@ constexpr UINT kModalLoopsEndedMessage = WM_APP + 21;
 
 HINSTANCE Module() { return AppModule::Get().Instance(); }
 
-int AddIcon(HIMAGELIST list, int iconId) {
-  const auto icon = static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(iconId), IMAGE_ICON, 16, 16, LR_SHARED));
-  return icon != nullptr ? ::ImageList_AddIcon(list, icon) : -1;
+// The list keeps a copy: the icon, loaded at the list's size (a shared
+// icon would be the first size loaded), goes at once.
+int AddIcon(HIMAGELIST list, int iconId, int size) {
+  const auto icon = static_cast<HICON>(::LoadImageW(Module(), MAKEINTRESOURCEW(iconId), IMAGE_ICON, size, size, 0));
+  if (icon == nullptr) return -1;
+  const int index = ::ImageList_AddIcon(list, icon);
+  ::DestroyIcon(icon);
+  return index;
 }
 
 // A device-interface arrival that names an interface. Other broadcasts
@@ -112,20 +119,15 @@ bool MainFrame::OnCreate() {
 
   const std::wstring ready = LoadResourceString(Module(), IDS_READY);
   if (statusBar_.Create(frame, IDW_STATUS_BAR, kStatusBarStyle, ready.c_str()) == nullptr) return false;
-  statusBar_.SetPanes(kStatusPaneWidths);
+  SetStatusPanes(static_cast<int>(::GetDpiForWindow(frame)));
   statusBar_.SetText(0, ready.c_str());
 
   if (splitter_.Create(frame, RECT{0, 0, 0, 0}, kSplitterStyle) == nullptr) return false;
   splitter_.SetProportional(true);
   UpdateLayout();
-  splitter_.SetSplitterPos(kInitialSplitterPosition);
+  splitter_.SetSplitterPos(ScaledForDpi(kInitialSplitterPosition, static_cast<int>(::GetDpiForWindow(frame))));
 
-  images_.Reset(::ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 8, 2));
-  settingsImage_ = AddIcon(images_.Get(), IDI_SETTINGS_PAGE);
-  infoImage_ = AddIcon(images_.Get(), IDI_INFO_PAGE);
-  channelImage_ = AddIcon(images_.Get(), IDI_CHANNEL_PAGE);
-  deviceImage_ = AddIcon(images_.Get(), IDI_DEVICE_PAGE);
-
+  images_ = MakePageImages(static_cast<int>(::GetDpiForWindow(frame)));
   selection_.SetImageList(images_.Get());
   const HWND splitter = splitter_.Handle();
   if (selection_.CreatePage(splitter) == nullptr) return false;
@@ -285,6 +287,49 @@ void MainFrame::ClearDevicePages() {
 FormBase* MainFrame::DevicePage(WAVBUS_DEVICE_ID device) const {
   const DeviceWindows::Entry* entry = devices_.Find(device);
   return entry != nullptr ? entry->page.get() : nullptr;
+}
+
+// The tree's images at the DPI's small-icon size, in the order of the
+// indices the frame keeps.
+ImageList MainFrame::MakePageImages(int dpi) {
+  const int size = ScaledForDpi(16, dpi);
+  ImageList list(::ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 2));
+  settingsImage_ = AddIcon(list.Get(), IDI_SETTINGS_PAGE, size);
+  infoImage_ = AddIcon(list.Get(), IDI_INFO_PAGE, size);
+  channelImage_ = AddIcon(list.Get(), IDI_CHANNEL_PAGE, size);
+  deviceImage_ = AddIcon(list.Get(), IDI_DEVICE_PAGE, size);
+  return list;
+}
+
+// Moved to a monitor of another scale. The pages and the tree are dialogs,
+// which the system scales; the frame's own children are the status bar
+// (its font and panes) and the tree's images.
+void MainFrame::OnDpiChanged(int dpi, const RECT* suggested) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  if (::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, static_cast<UINT>(dpi)) !=
+      FALSE) {
+    GdiFont font(::CreateFontIndirectW(&metrics.lfStatusFont));
+    if (font.Get() != nullptr) {
+      ::SendMessageW(statusBar_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+      statusFont_ = std::move(font);
+    }
+  }
+  SetStatusPanes(dpi);
+  ImageList images = MakePageImages(dpi);
+  selection_.ReplaceImageList(images.Get());
+  images_ = std::move(images);
+  // The size the system suggests (nothing else resizes a per-monitor aware
+  // window); the splitter keeps its proportion.
+  if (suggested != nullptr) {
+    ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void MainFrame::SetStatusPanes(int dpi) {
+  const int widths[] = {ScaledForDpi(kStatusPaneWidths[0], dpi), ScaledForDpi(kStatusPaneWidths[1], dpi)};
+  statusBar_.SetPanes(widths);
 }
 
 void MainFrame::UpdateStatusBar() {
@@ -550,13 +595,7 @@ LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
       OnDeviceChange(wParam, lParam);
       return 0;
     case WM_DPICHANGED:
-      // Moved to a monitor of another scale: take the size the system
-      // suggests for it (nothing else resizes a per-monitor aware window).
-      if (lParam != 0) {
-        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-        ::SetWindowPos(frame, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                       suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-      }
+      OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     case kWavbusNotifyMessage:
       DrainNotifications();

@@ -26,6 +26,7 @@
 #include "shell/WtlMinMaxTrackSize.h"
 #include "shell/WtlRegistrySetting.h"
 #include "shell/WtlTrayIcon.h"
+#include "ui/GdiObject.h"
 #include "ui/ImageList.h"
 #include "ui/MenuBar.h"
 #include "ui/ModalLoopCount.h"
@@ -68,6 +69,9 @@ class MainFrame : public Window,
   void ShowPage(FormBase* page);
   void RebuildPageTree();
   void UpdateStatusBar();
+  void SetStatusPanes(int dpi);
+  ImageList MakePageImages(int dpi);
+  void OnDpiChanged(int dpi, const RECT* suggested);
   void Start();
   void Stop();
 
@@ -114,6 +118,9 @@ class MainFrame : public Window,
   bool MoveFocusBetweenPanes(const MSG& message);
   void ShowAbout();
 
+  // Set only after a change of scale; freed after the bar (the window goes
+  // first).
+  GdiFont statusFont_;
   StatusBar statusBar_;
   HWND rebar_ = nullptr;
   MenuBar menuBar_;

@@ -5,7 +5,8 @@
 #   zemi_wine_env PREFIX       exports WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES
 #   zemi_wine_prefix_ensure    makes the prefix if it is missing or was left
 #                              half-made (about 20 s; needs DISPLAY); safe
-#                              when several processes call it at once
+#                              when several processes call it at once; with
+#                              ZEMI_WINE_DPI set, its screen has that DPI
 #   zemi_wine_server_start     starts the prefix's wineserver and makes one
 #                              warm-up launch; call before ctest, else the
 #                              background processes of the first launch hold
@@ -58,6 +59,10 @@ zemi_wine_prefix_ensure() {
     # Chinese captions: Tahoma falls back to WenQuanYi Micro Hei.
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
       /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f </dev/null >/dev/null 2>&1 || exit 1
+    if [[ -n ${ZEMI_WINE_DPI:-} ]]; then
+      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ZEMI_WINE_DPI" /f \
+        </dev/null >/dev/null 2>&1 || exit 1
+    fi
     # Caption buttons draw from Marlett, which the prefix lacks.
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || exit 1
     wineserver -w
@@ -87,5 +92,11 @@ zemi_wine_session_start() {
 
 zemi_wine_session_stop() {
   zemi_wine_server_stop
+  # The scaled prefixes that tests started (see cmake/WineRun.sh.in).
+  local base=${WINEPREFIX:-} scaled
+  for scaled in "$base"-dpi*; do
+    [[ -d $scaled && ! $scaled == *.lock ]] || continue
+    WINEPREFIX=$scaled zemi_wine_server_stop
+  done
   zemi_xvfb_stop
 }

@@ -23,6 +23,11 @@ TEST(InitialWindowRect, CentresOnDesktopOrFallsBackTo100) {
   }
 }
 
+TEST(InitialWindowRect, TheSizeScalesWithTheDpi) {
+  EXPECT_EQ(InitialWindowRect(ScreenRect{0, 0, 1280, 960}, 144), (ScreenRect{228, 165, 1053, 795}));
+  EXPECT_EQ(InitialWindowRect(std::nullopt, 192), (ScreenRect{100, 100, 1200, 940}));
+}
+
 TEST(InitialWindowRect, ExtremeDesktopDoesNotOverflow) {
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
   constexpr auto kMin = std::numeric_limits<std::int32_t>::min();

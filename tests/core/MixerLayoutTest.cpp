@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "mixer/MixerLayout.h"
+#include "ui/DpiScale.h"
 
 namespace {
 
@@ -86,6 +87,28 @@ TEST(MixerLayout, EmptySidesTakeNoRoom) {
   EXPECT_EQ(onePin.Height(), 128);
   EXPECT_EQ(onePin.HardwareFooter(), (MixerRect{245, 108, 0, 20}));
   EXPECT_EQ(onePin.VirtualFooter().width, 0);
+}
+
+// At 150 % the labels and bars grow with the strips (which come sized for
+// the window's DPI); the cells of a column still start at its strip.
+TEST(MixerLayout, LabelsAndBarsScaleWithTheDpi) {
+  constexpr LayoutSize input{365, 66};
+  constexpr LayoutSize cell{161, 66};
+  constexpr LayoutSize output{161, 350};
+  const MixerLayout layout(input, cell, output, 4, 6, 2, 144);
+  EXPECT_EQ(layout.Header(), (MixerRect{0, 0, 365, 30}));
+  EXPECT_EQ(layout.InputStrip(1), (MixerRect{6, 30 + 6 + 66, 365, 66}));
+  EXPECT_EQ(layout.ColumnBar(0).width, 6);
+  EXPECT_EQ(layout.Cell(2, 0).x, layout.OutputStrip(2).x);
+  EXPECT_EQ(layout.OutputStrip(2).x, 365 + 6 + 161 + 6);
+  EXPECT_EQ(layout.Height(), 30 + 2 * 66 + 350 + 30);
+}
+
+TEST(DpiScale, RoundsLikeMulDivAndLeavesAnUnknownDpiAlone) {
+  const struct {
+    int px, dpi, scaled;
+  } cases[] = {{20, 96, 20}, {20, 144, 30}, {4, 120, 5}, {1, 144, 2}, {150, 192, 300}, {-3, 144, -5}, {7, 0, 7}};
+  for (const auto& c : cases) EXPECT_EQ(ScaledForDpi(c.px, c.dpi), c.scaled) << c.px << " at " << c.dpi;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
 #include "support/MixerFixture.h"
+#include "ui/ModalLoop.h"
 
 namespace {
 
@@ -248,9 +249,9 @@ TEST_F(FrameMixers, EachMixerWindowOpensWhereItWasLeft) {
   OpenBoth();
   const HWND software = First().softwareOutputs->Handle();
   const HWND hardware = First().hardwareInputs->Handle();
-  const RECT frame = ScreenRect(frame_->Handle());
-  const RECT first = ScreenRect(software);
-  const RECT second = ScreenRect(hardware);
+  const RECT frame = WindowScreenRect(frame_->Handle());
+  const RECT first = WindowScreenRect(software);
+  const RECT second = WindowScreenRect(hardware);
   EXPECT_GT(first.left, frame.left);
   EXPECT_GT(first.top, frame.top);
   EXPECT_GT(second.left, first.left);
@@ -267,9 +268,9 @@ TEST_F(FrameMixers, EachMixerWindowOpensWhereItWasLeft) {
   ASSERT_FALSE(::IsWindowVisible(software));
 
   OpenBoth();
-  EXPECT_EQ(ScreenRect(software).left, 230);
-  EXPECT_EQ(ScreenRect(software).top, 170);
-  EXPECT_TRUE(InsideWorkArea(ScreenRect(hardware)));
+  EXPECT_EQ(WindowScreenRect(software).left, 230);
+  EXPECT_EQ(WindowScreenRect(software).top, 170);
+  EXPECT_TRUE(InsideWorkArea(WindowScreenRect(hardware)));
 
   // Kept with the frame's placement: a new frame opens them there too.
   ::SendMessageW(software, WM_CLOSE, 0, 0);
@@ -278,8 +279,42 @@ TEST_F(FrameMixers, EachMixerWindowOpensWhereItWasLeft) {
   MakeFrame();
   ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 2; }));
   OpenBoth();
-  EXPECT_EQ(ScreenRect(First().softwareOutputs->Handle()).left, 230);
-  EXPECT_EQ(ScreenRect(First().softwareOutputs->Handle()).top, 170);
+  EXPECT_EQ(WindowScreenRect(First().softwareOutputs->Handle()).left, 230);
+  EXPECT_EQ(WindowScreenRect(First().softwareOutputs->Handle()).top, 170);
+}
+
+// Moved to a monitor of another scale: built again from the templates at
+// the new DPI, where the system suggests; not under a running modal loop,
+// but as soon as it has ended.
+TEST_F(FrameMixers, AScaleChangeBuildsTheWindowAgainWhereTheSystemSuggests) {
+  OpenBoth();
+  FormMixer& mixer = *First().softwareOutputs;
+  const HWND window = mixer.Handle();
+  const int dpi = static_cast<int>(::GetDpiForWindow(window));
+  const auto scaleChange = [&](int left, int top) {
+    RECT suggested{left, top, left + 600, top + 500};
+    ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  };
+  HWND strip = mixer.OutputStripWindow(0);
+  scaleChange(210, 160);
+  PumpUntilIdle();
+  EXPECT_EQ(WindowScreenRect(window).left, 210);
+  EXPECT_EQ(WindowScreenRect(window).top, 160);
+  EXPECT_NE(mixer.OutputStripWindow(0), strip);
+  EXPECT_EQ(mixer.OutputStripCount(), 2u);
+  EXPECT_TRUE(mixer.IsPolling());
+
+  strip = mixer.OutputStripWindow(0);
+  {
+    ModalLoopScope loop;
+    scaleChange(220, 170);
+    PumpUntilIdle();
+    EXPECT_EQ(mixer.OutputStripWindow(0), strip);
+    EXPECT_EQ(WindowScreenRect(window).left, 220);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return mixer.OutputStripWindow(0) != strip; }));
+  EXPECT_EQ(mixer.OutputStripCount(), 2u);
+  EXPECT_TRUE(mixer.IsPolling());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // connection, the menu help and the about box.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "res/resource.h"
 #include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
+#include "ui/DpiScale.h"
 #include "ui/ModalLoop.h"
 
 namespace {
@@ -515,14 +517,42 @@ TEST_F(Frame, PlugCyclesLeaveNoWindowsHandlesOrObjectsBehind) {
   EXPECT_EQ(Tree().size(), 10u);
 }
 
-TEST_F(Frame, AScaleChangeTakesTheSuggestedRectangle) {
+// Moved to a monitor at 150 %: the suggested rectangle, and the status bar
+// and the tree's images at the new scale.
+TEST_F(Frame, AScaleChangeTakesTheSuggestedRectangleAndScalesTheBarAndImages) {
   MainFrame& frame = MakeFrame();
+  const auto fontHeight = [&] {
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(frame.StatusBarWindow(), WM_GETFONT, 0, 0));
+    LOGFONTW data{};
+    ::GetObjectW(font != nullptr ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT), sizeof(data),
+                 &data);
+    return std::abs(data.lfHeight);
+  };
+  const auto paneEdges = [&] {
+    int edges[3] = {};
+    ::SendMessageW(frame.StatusBarWindow(), SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+    return std::pair{edges[0], edges[1]};
+  };
+  const int dpi = static_cast<int>(::GetDpiForWindow(frame.Handle()));
+  const int heightBefore = fontHeight();
   RECT suggested{120, 90, 120 + 825, 90 + 630};  // 150 % of 550 x 420
-  ::SendMessageW(frame.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  ::SendMessageW(frame.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi * 3 / 2, dpi * 3 / 2),
+                 reinterpret_cast<LPARAM>(&suggested));
   RECT now{};
   ::GetWindowRect(frame.Handle(), &now);
   EXPECT_EQ(now.left, suggested.left);
   EXPECT_EQ(now.top, suggested.top);
   EXPECT_EQ(now.right - now.left, 825);
   EXPECT_EQ(now.bottom - now.top, 630);
+
+  const auto [first, second] = paneEdges();
+  EXPECT_EQ(second - first, ScaledForDpi(220, dpi * 3 / 2));
+  EXPECT_GT(fontHeight(), heightBefore);
+  const auto images =
+      reinterpret_cast<HIMAGELIST>(::SendMessageW(frame.Selection().Tree(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+  int cx = 0;
+  int cy = 0;
+  ASSERT_TRUE(::ImageList_GetIconSize(images, &cx, &cy));
+  EXPECT_EQ(cx, ScaledForDpi(16, dpi * 3 / 2));
+  EXPECT_EQ(::ImageList_GetImageCount(images), 4);
 }

@@ -180,15 +180,15 @@ TEST_F(WeightPopup, NearTheScreensEdgeItStaysWholeOnTheScreen) {
   RECT area{};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   const HWND window = mixer_->Handle();
-  const RECT cellRect = ScreenRect(::GetDlgItem(cell_, IDC_CONNECTION_BOTTOM_RIGHT));
-  const RECT mixerRect = ScreenRect(window);
+  const RECT cellRect = WindowScreenRect(::GetDlgItem(cell_, IDC_CONNECTION_BOTTOM_RIGHT));
+  const RECT mixerRect = WindowScreenRect(window);
   // The cell's top 10 pixels above the work area's bottom.
   ::SetWindowPos(window, nullptr, area.right - 40 - (cellRect.left - mixerRect.left),
                  area.bottom - 10 - (cellRect.top - mixerRect.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT popupRect{};
   WithPopup([&] { ClickCell(IDC_CONNECTION_BOTTOM_RIGHT); },
             [&](HWND popup) {
-              popupRect = ScreenRect(popup);
+              popupRect = WindowScreenRect(popup);
               ::PostMessageW(popup, WM_COMMAND, IDOK, 0);
             });
   ASSERT_NE(openPopup, nullptr);

@@ -44,18 +44,22 @@ inline void PrintTo(const TreeEntry& entry, std::ostream* out) {
   *out << entry.depth << ":" << std::string(entry.text.begin(), entry.text.end());
 }
 
+inline std::wstring TreeItemText(HWND tree, HTREEITEM item) {
+  wchar_t text[64] = {};
+  TVITEMW data{};
+  data.mask = TVIF_TEXT | TVIF_HANDLE;
+  data.hItem = item;
+  data.pszText = text;
+  data.cchTextMax = 63;
+  ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+  return text;
+}
+
 inline std::vector<TreeEntry> TreeEntries(HWND tree) {
   std::vector<TreeEntry> entries;
   std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
     for (; item != nullptr; item = TreeView_GetNextSibling(tree, item)) {
-      wchar_t text[64] = {};
-      TVITEMW data{};
-      data.mask = TVIF_TEXT | TVIF_HANDLE;
-      data.hItem = item;
-      data.pszText = text;
-      data.cchTextMax = 63;
-      ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
-      entries.push_back(TreeEntry{depth, text});
+      entries.push_back(TreeEntry{depth, TreeItemText(tree, item)});
       walk(TreeView_GetChild(tree, item), depth + 1);
     }
   };
@@ -124,9 +128,9 @@ class FrameFixture : public ::testing::Test {
 
   void TearDown() override { CloseFrameAndDriver(frame_); }
 
-  MainFrame& MakeFrame(bool show = true) {
+  MainFrame& MakeFrame(bool show = true, RECT rect = RECT{100, 100, 650, 520}) {
     frame_ = std::make_unique<MainFrame>(ScratchKeyPath());
-    EXPECT_NE(frame_->CreateFrame(RECT{100, 100, 650, 520}), nullptr);
+    EXPECT_NE(frame_->CreateFrame(rect), nullptr);
     if (show) ::ShowWindow(frame_->Handle(), SW_SHOW);
     PumpUntilIdle();
     return *frame_;

@@ -151,7 +151,7 @@ inline bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-inline RECT ScreenRect(HWND window) {
+inline RECT WindowScreenRect(HWND window) {
   RECT rect{};
   ::GetWindowRect(window, &rect);
   return rect;
