@@ -367,6 +367,11 @@ void MainFrame::DrainNotifications() {
 // arrival (which may make the connection again), then its notifications.
 void MainFrame::RunDeferredWork() {
   if (ModalLoopRunning()) return;
+  if (closeDeferred_) {
+    closeDeferred_ = false;
+    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+    return;
+  }
   if (deferredArrival_.TakeDeferred()) OnArrival();
   if (deferredDrain_.TakeDeferred()) DrainNotifications();
   devices_.RebuildPendingMixers();
@@ -551,6 +556,15 @@ LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
   const HWND frame = Handle();
   LRESULT result = 0;
   if (hook_ != nullptr && hook_->OnFrameMessage(frame, message, wParam, lParam, result)) return result;
+
+  // An exit (File > Exit, the tray menu, -exit) under a running modal loop
+  // would destroy what the loop's handler still uses: the loops are asked
+  // to end, and the frame closes once the last one has.
+  if (message == WM_CLOSE && ModalLoopRunning()) {
+    closeDeferred_ = true;
+    EndModalLoops();
+    return 0;
+  }
 
   switch (message) {
     case WM_CREATE:

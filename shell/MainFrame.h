@@ -121,6 +121,7 @@ class MainFrame : public Window,
   // Set only after a change of scale; freed after the bar (the window goes
   // first).
   GdiFont statusFont_;
+  bool closeDeferred_ = false;
   StatusBar statusBar_;
   HWND rebar_ = nullptr;
   MenuBar menuBar_;

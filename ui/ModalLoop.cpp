@@ -1,5 +1,7 @@
 #include "ui/ModalLoop.h"
 
+#include <cwchar>
+
 #include "ui/ModalLoopCount.h"
 
 namespace {
@@ -21,6 +23,24 @@ bool ModalLoopRunning() { return Count().Running(); }
 void SetModalLoopEndNotify(HWND window, UINT message) {
   notifyWindow = window;
   notifyMessage = message;
+}
+
+namespace {
+
+BOOL CALLBACK CancelDialog(HWND window, LPARAM) {
+  wchar_t className[8] = {};
+  if (::GetClassNameW(window, className, 8) == 6 && std::wcscmp(className, L"#32770") == 0 &&
+      ::IsWindowVisible(window) != FALSE && ::IsWindowEnabled(window) != FALSE) {
+    ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void EndModalLoops() {
+  ::EndMenu();
+  ::EnumThreadWindows(::GetCurrentThreadId(), &CancelDialog, 0);
 }
 
 ModalLoopScope::ModalLoopScope() { Count().Enter(); }

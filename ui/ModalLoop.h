@@ -13,6 +13,12 @@ bool ModalLoopRunning();
 // null window stops it.
 void SetModalLoopEndNotify(HWND window, UINT message);
 
+// Asks every modal loop of the thread to end, as its Cancel or Escape
+// would: the menus, and every enabled dialog and box (the innermost of a
+// nested chain; the ones under it are disabled and end in turn). For an
+// exit asked for while a loop runs.
+void EndModalLoops();
+
 class ModalLoopScope {
  public:
   ModalLoopScope();

@@ -386,4 +386,32 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{Loop::kTrayMenu, Ending::kOk}, Case{Loop::kTrayMenu, Ending::kCancel}),
     CaseName);
 
+// An exit asked for under a loop (here the frame's WM_CLOSE, as -exit sends
+// it, under the weight pop-up and under the about box over it) ends the
+// loops first, then the panel.
+TEST(ModalLoopExit, AnExitUnderLoopsEndsThemAndThenThePanel) {
+  Panel panel(false);
+  panel.OpenMixer();
+  const HWND frame = panel.Frame().Handle();
+  const HWND cell = panel.First()->softwareOutputs->CellWindow(0);
+  bool aboutMet = false;
+  WithLoopWindow(
+      [&] {
+        ::SendMessageW(cell, WM_COMMAND, MAKEWPARAM(IDC_CONNECTION_TOP_LEFT, STN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(cell, IDC_CONNECTION_TOP_LEFT)));
+      },
+      [&](HWND) {
+        // The pop-up disables only its mixer window: the frame's menu still
+        // opens the about box.
+        WithLoopWindow([&] { panel.Command(ID_APP_ABOUT); },
+                       [&](HWND) {
+                         aboutMet = true;
+                         ::SendMessageW(frame, WM_CLOSE, 0, 0);
+                         EXPECT_TRUE(::IsWindow(frame));
+                       });
+      });
+  EXPECT_TRUE(aboutMet);
+  EXPECT_TRUE(PumpUntil([&] { return ::IsWindow(frame) == FALSE; }, 3000));
+}
+
 }  // namespace
