@@ -131,6 +131,8 @@ LRESULT MeterControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return ballistics_.Clipped() ? 1 : 0;
     case kMeterGetPeak:
       return ballistics_.Peak();
+    case kMeterGetUpdates:
+      return updates_;
     default:
       return ::DefWindowProcW(window_, message, wParam, lParam);
   }
@@ -140,6 +142,7 @@ LRESULT MeterControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 // The same position again still moves the peak's fall on.
 int MeterControl::SetPosition(int position) {
   const int previous = position_;
+  ++updates_;
   position_ = high_ >= low_ ? std::clamp(position, low_, high_) : low_;
   const long long span = static_cast<long long>(high_) - low_;
   const int meter = span > 0 ? static_cast<int>((static_cast<long long>(position_) - low_) * kMeterRange / span) : 0;

@@ -17,10 +17,12 @@
 inline constexpr wchar_t kMeterControlClass[] = L"ZemiLevelMeter";
 
 // Messages beyond the progress bar's: clear the clip light and bring the
-// peak down to the level; the clip light (1 lit, 0 not); the peak position.
+// peak down to the level; the clip light (1 lit, 0 not); the peak position;
+// how many positions the meter was given (for bench/meter-cost.sh).
 inline constexpr UINT kMeterResetPeak = WM_USER + 0x100;
 inline constexpr UINT kMeterGetClip = WM_USER + 0x101;
 inline constexpr UINT kMeterGetPeak = WM_USER + 0x102;
+inline constexpr UINT kMeterGetUpdates = WM_USER + 0x103;
 
 // The notification (in WM_COMMAND to the parent) of a click on a meter.
 inline constexpr WORD kMeterClicked = 1;
@@ -51,6 +53,7 @@ class MeterControl {
   int high_ = kMeterRange;
   int position_ = 0;  // in the range low_..high_
   int step_ = 10;
+  LRESULT updates_ = 0;
   MeterBallistics ballistics_;
   MeterGeometry geometry_;
   MeterPixelState drawn_;
