@@ -6,11 +6,16 @@
 #include <iterator>
 #include <new>
 
+#include "mixer/MeterAccessible.h"
+
 namespace {
 
 // Not in every SDK's headers: a child's notice of its parent's new DPI
 // (Windows 10 1703 and later), when its size may have changed too.
 constexpr UINT kDpiChangedAfterParent = 0x02E3;
+
+// A screen reader hears of a new level at most this often.
+constexpr std::uint64_t kAnnounceMs = 500;
 
 MeterControl* FromWindow(HWND window) { return reinterpret_cast<MeterControl*>(::GetWindowLongPtrW(window, 0)); }
 
@@ -123,16 +128,24 @@ LRESULT MeterControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return SetPosition(static_cast<int>(wParam));
     case PBM_GETPOS:
       return position_;
-    case kMeterResetPeak:
-      ballistics_.Reset(::GetTickCount64());
+    case kMeterResetPeak: {
+      const std::uint64_t now = ::GetTickCount64();
+      ballistics_.Reset(now);
       Repaint();
+      Announce(now);
       return 0;
+    }
     case kMeterGetClip:
       return ballistics_.Clipped() ? 1 : 0;
     case kMeterGetPeak:
       return ballistics_.Peak();
     case kMeterGetUpdates:
       return updates_;
+    case kMeterGetLevel:
+      return ballistics_.Position();
+    case WM_GETOBJECT:
+      if (const LRESULT object = MeterAccessibleObject(window_, wParam, lParam); object != 0) return object;
+      return ::DefWindowProcW(window_, message, wParam, lParam);
     default:
       return ::DefWindowProcW(window_, message, wParam, lParam);
   }
@@ -146,9 +159,26 @@ int MeterControl::SetPosition(int position) {
   position_ = high_ >= low_ ? std::clamp(position, low_, high_) : low_;
   const long long span = static_cast<long long>(high_) - low_;
   const int meter = span > 0 ? static_cast<int>((static_cast<long long>(position_) - low_) * kMeterRange / span) : 0;
-  ballistics_.Show(meter, ::GetTickCount64());
+  const std::uint64_t now = ::GetTickCount64();
+  ballistics_.Show(meter, now);
   Repaint();
+  Announce(now);
   return previous;
+}
+
+// Tells a screen reader, if one listens, of a new level and of the clip
+// light; a level that changes every tick would flood it.
+void MeterControl::Announce(std::uint64_t nowMs) {
+  const int tenths = ballistics_.Position() / 10;
+  if (tenths != announced_ && nowMs - announcedAt_ >= kAnnounceMs) {
+    announced_ = tenths;
+    announcedAt_ = nowMs;
+    ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
+  }
+  if (ballistics_.Clipped() != announcedClip_) {
+    announcedClip_ = ballistics_.Clipped();
+    ::NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
+  }
 }
 
 // Paints what changed since the last paint through the window's own DC,

@@ -18,11 +18,13 @@ inline constexpr wchar_t kMeterControlClass[] = L"ZemiLevelMeter";
 
 // Messages beyond the progress bar's: clear the clip light and bring the
 // peak down to the level; the clip light (1 lit, 0 not); the peak position;
-// how many positions the meter was given (for bench/meter-cost.sh).
+// how many positions the meter was given (for bench/meter-cost.sh); the
+// level as a meter position (0 to kMeterRange, whatever the range).
 inline constexpr UINT kMeterResetPeak = WM_USER + 0x100;
 inline constexpr UINT kMeterGetClip = WM_USER + 0x101;
 inline constexpr UINT kMeterGetPeak = WM_USER + 0x102;
 inline constexpr UINT kMeterGetUpdates = WM_USER + 0x103;
+inline constexpr UINT kMeterGetLevel = WM_USER + 0x104;
 
 // The notification (in WM_COMMAND to the parent) of a click on a meter.
 inline constexpr WORD kMeterClicked = 1;
@@ -42,6 +44,7 @@ class MeterControl {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   int SetPosition(int position);
   void Repaint();
+  void Announce(std::uint64_t nowMs);
   void Measure();
   void PaintAll(HDC dc);
   void PaintSpan(HDC dc, const MeterPixelState& state, int from, int to) const;
@@ -54,6 +57,11 @@ class MeterControl {
   int position_ = 0;  // in the range low_..high_
   int step_ = 10;
   LRESULT updates_ = 0;
+  // What a screen reader was last told: the level in tenths of a dB (at
+  // most twice a second) and the clip light.
+  int announced_ = -1;
+  std::uint64_t announcedAt_ = 0;
+  bool announcedClip_ = false;
   MeterBallistics ballistics_;
   MeterGeometry geometry_;
   MeterPixelState drawn_;

@@ -1,8 +1,10 @@
 // The mixer's level meters: the progress bar's messages, the clip light
-// that a full-scale level lights and a click or Reset Peaks clears, and the
-// painting at once without a paint message.
+// that a full-scale level lights and a click or Reset Peaks clears, the
+// painting at once without a paint message, and what a screen reader hears.
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
+#include <string>
 #include <vector>
 
 #include "support/MixerFixture.h"
@@ -190,6 +192,45 @@ TEST_F(MixerMeter, ANewValueIsPaintedAtOnce) {
   EXPECT_NE(pixel(x, client.bottom - 1), empty);
   ::SendMessageW(meter, kMeterResetPeak, 0, 0);
   EXPECT_EQ(pixel(x, 0), unlit);
+}
+
+TEST_F(MixerMeter, AScreenReaderHearsNameRoleLevelAndClipLight) {
+  const HWND meter = ::GetDlgItem(mixer_->InputStripWindow(0), IDC_INPUT_LEFT_METER);
+  ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  IAccessible* accessible = nullptr;
+  ASSERT_EQ(::AccessibleObjectFromWindow(meter, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&accessible)),
+            S_OK);
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  const auto text = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+    BSTR value = nullptr;
+    (accessible->*get)(self, &value);
+    std::wstring copy = value != nullptr ? value : L"(none)";
+    ::SysFreeString(value);
+    return copy;
+  };
+
+  VARIANT role{};
+  EXPECT_EQ(accessible->get_accRole(self, &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_PROGRESSBAR);
+  EXPECT_EQ(text(&IAccessible::get_accName), L"Out 1/2 left level");
+  const struct {
+    int position;
+    const wchar_t* value;
+    const wchar_t* description;
+  } cases[] = {
+      {0, L"-60.0 dB", L"(none)"},          {4765, L"-12.3 dB", L"(none)"},  {5995, L"0.0 dB", L"(none)"},
+      {kMeterRange, L"0.0 dB", L"Clipped"}, {1000, L"-50.0 dB", L"Clipped"},
+  };
+  for (const auto& c : cases) {
+    SetMeter(meter, c.position);
+    EXPECT_EQ(text(&IAccessible::get_accValue), c.value) << c.position;
+    EXPECT_EQ(text(&IAccessible::get_accDescription), c.description) << c.position;
+  }
+  accessible->Release();
+  ::CoUninitialize();
 }
 
 }  // namespace
