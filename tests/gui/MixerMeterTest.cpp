@@ -170,8 +170,9 @@ TEST_F(MixerMeter, ResetPeaksClearsEveryMeterOfTheWindowFromTheSystemMenuAndCtrl
 }
 
 // A new value is on the screen at once, without a paint message: the bar
-// from the bottom, the clip light at the top.
-TEST_F(MixerMeter, ANewValueIsPaintedAtOnce) {
+// from the bottom, the clip light at the top; after a change of size, as
+// at a new DPI, over the whole new length.
+TEST_F(MixerMeter, ANewValueIsPaintedAtOnceOverTheMetersWholeLength) {
   const HWND meter = ::GetDlgItem(mixer_->OutputStripWindow(0), IDC_OUTPUT_LEFT_METER);
   PumpUntilIdle();
   RECT client{};
@@ -192,6 +193,21 @@ TEST_F(MixerMeter, ANewValueIsPaintedAtOnce) {
   EXPECT_NE(pixel(x, client.bottom - 1), empty);
   ::SendMessageW(meter, kMeterResetPeak, 0, 0);
   EXPECT_EQ(pixel(x, 0), unlit);
+
+  // A quarter longer: the bar fills the new length, the light at the top.
+  SetMeter(meter, 0);
+  RECT frame{};
+  ::GetWindowRect(meter, &frame);
+  ::SetWindowPos(meter, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + client.bottom / 4,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpUntilIdle();
+  RECT longer{};
+  ::GetClientRect(meter, &longer);
+  ASSERT_EQ(longer.bottom, client.bottom + client.bottom / 4);
+  EXPECT_EQ(pixel(x, longer.bottom - 1), empty);
+  SetMeter(meter, kMeterRange);
+  EXPECT_NE(pixel(x, longer.bottom - 1), empty);
+  EXPECT_NE(pixel(x, 0), unlit);
 }
 
 TEST_F(MixerMeter, AScreenReaderHearsNameRoleLevelAndClipLight) {
