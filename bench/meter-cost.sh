@@ -8,6 +8,9 @@
 # cheapest way) with its wineserver over N seconds. Prints each as % of one
 # core, the ratio of panel to floor, and the meter updates per second each
 # reached (a meter that falls behind 50 Hz is a failure, not a saving).
+# Last, bench/LargeMixer.cpp: the time to open the demo's mixer window and
+# the largest the driver allows (18 source and 26 destination pins), per
+# connection cell, and that window's cost over N seconds.
 #   bench/meter-cost.sh [seconds]     default 60
 set -u -o pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,18 +20,20 @@ seconds=${1:-60}
 source tools/wine-env.sh
 
 cmake --preset win >/dev/null || exit 1
-cmake --build build/win -j "${ZEMI_JOBS:-2}" --target zemicpl zemi_open_mixers zemi_meter_floor -- --quiet || exit 1
+cmake --build build/win -j "${ZEMI_JOBS:-2}" --target zemicpl zemi_open_mixers zemi_meter_floor zemi_large_mixer -- --quiet || exit 1
 exe=build/win/shell/zemicpl.exe
 tool=build/win/bench/zemi_open_mixers.exe
 floor=build/win/bench/zemi_meter_floor.exe
+large=build/win/bench/zemi_large_mixer.exe
 floorOut=$(mktemp) || exit 1
+largeOut=$(mktemp) || exit 1
 
 panel=
-floorJob=
+job=
 cleanup() {
   [[ -n $panel ]] && kill "$panel" 2>/dev/null
-  [[ -n $floorJob ]] && kill "$floorJob" 2>/dev/null
-  rm -f "$floorOut"
+  [[ -n $job ]] && kill "$job" 2>/dev/null
+  rm -f "$floorOut" "$largeOut"
   zemi_wine_session_stop
 }
 trap cleanup EXIT
@@ -81,12 +86,25 @@ panel=
 
 # The floor runs alone, with the same wineserver and desktop.
 wine "$floor" $((seconds + 4)) </dev/null >"$floorOut" 2>&1 &
-floorJob=$!
+job=$!
 sleep 2
 floorPid=$(pgrep -n -f 'zemi_meter_floor\.exe') || { echo "the floor program did not start" >&2; exit 1; }
 read -r floorOwn floorServer < <(measure "$floorPid")
-wait "$floorJob"
-floorJob=
+wait "$job"
+job=
+
+# The largest mixer: its opens first, then its window polls.
+wine "$large" $((seconds + 2)) </dev/null >"$largeOut" 2>&1 &
+job=$!
+for ((i = 0; i < 600; i++)); do
+  [[ -s $largeOut ]] && break
+  sleep 0.1
+done
+sleep 1
+largePid=$(pgrep -n -f 'zemi_large_mixer\.exe') || { echo "the large mixer did not start" >&2; exit 1; }
+read -r largeOwn largeServer < <(measure "$largePid")
+wait "$job"
+job=
 
 panelBoth=$((openPanel + openServer))
 floorBoth=$((floorOwn + floorServer))
@@ -104,3 +122,5 @@ if ((meters > 0)); then
     "$meters" $((rate / 10 / meters))
 fi
 echo "  floor: $(tr -d '\r' <"$floorOut")"
+echo "  largest mixer, one window:     $(percent "$largeOwn")   $(percent "$largeServer")   $(percent $((largeOwn + largeServer)))"
+tr -d '\r' <"$largeOut" | sed 's/^/  /'
