@@ -1,6 +1,8 @@
 // Opens every mixer window of the running panel, as the device pages'
-// buttons do, and waits until they show; with "close", closes them. For
-// bench/meter-cost.sh. Exit code 0 when every window did as asked.
+// buttons do, and waits until they show; with "close", closes them; with
+// "updates", prints how many positions the meters of the open windows were
+// given so far, and how many meters there are. For bench/meter-cost.sh.
+// Exit code 0 when every window did as asked.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +14,10 @@ namespace {
 constexpr wchar_t kPanelWindowClass[] = L"{D2E79E7A-AA66-4f7c-B6A4-EFA3B66A605B}";
 constexpr int kHardwareInputsButton = 1052;
 constexpr int kSoftwareOutputsButton = 1055;
+// The meter control's class and its count of positions given
+// (mixer/MeterControl.h).
+constexpr wchar_t kMeterClass[] = L"ZemiLevelMeter";
+constexpr UINT kMeterGetUpdates = WM_USER + 0x103;
 
 bool IsMixerWindow(HWND window) {
   wchar_t title[64] = {};
@@ -30,6 +36,22 @@ int VisibleMixers() {
   return count;
 }
 
+struct MeterCount {
+  long long updates = 0;
+  int meters = 0;
+};
+
+BOOL CALLBACK CountMeter(HWND child, LPARAM out) {
+  wchar_t name[32] = {};
+  ::GetClassNameW(child, name, 32);
+  if (std::wcscmp(name, kMeterClass) == 0) {
+    auto& count = *reinterpret_cast<MeterCount*>(out);
+    count.updates += static_cast<long long>(::SendMessageW(child, kMeterGetUpdates, 0, 0));
+    ++count.meters;
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -37,6 +59,17 @@ int wmain(int argc, wchar_t** argv) {
   if (frame == nullptr) {
     std::fputs("no panel runs\n", stderr);
     return 2;
+  }
+  if (argc > 1 && std::wcscmp(argv[1], L"updates") == 0) {
+    MeterCount count;
+    ::EnumWindows(
+        [](HWND window, LPARAM out) {
+          if (::IsWindowVisible(window) != FALSE && IsMixerWindow(window)) ::EnumChildWindows(window, CountMeter, out);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    std::printf("%lld %d\n", count.updates, count.meters);
+    return 0;
   }
   if (argc > 1 && std::wcscmp(argv[1], L"close") == 0) {
     ::EnumWindows(

@@ -397,10 +397,20 @@ HWND FormMixer::InputStripWindow(std::size_t i) const { return WindowAt(inputs_,
 HWND FormMixer::OutputStripWindow(std::size_t i) const { return WindowAt(outputs_, i); }
 HWND FormMixer::CellWindow(std::size_t i) const { return WindowAt(cells_, i); }
 
+void FormMixer::ResetPeaks() {
+  for (const auto& strip : inputs_) strip->ResetPeaks();
+  for (const auto& strip : outputs_) strip->ResetPeaks();
+}
+
 bool FormMixer::TranslateDialogMessage(MSG& message) {
   const HWND window = Handle();
   if (window == nullptr || message.hwnd == nullptr || ::IsWindowVisible(window) == FALSE) return false;
   if (message.hwnd != window && ::IsChild(window, message.hwnd) == FALSE) return false;
+  if (message.message == WM_KEYDOWN && message.wParam == 'R' && ::GetKeyState(VK_CONTROL) < 0 &&
+      ::GetKeyState(VK_MENU) >= 0 && ::GetKeyState(VK_SHIFT) >= 0) {
+    ResetPeaks();
+    return true;
+  }
   return ::IsDialogMessageW(window, &message) != FALSE;
 }
 
@@ -413,8 +423,18 @@ INT_PTR FormMixer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
       ::SetWindowLongPtrW(window, GWL_STYLE, style | WS_CLIPCHILDREN);
       const HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));
       if (icon != nullptr) ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+      if (const HMENU menu = ::GetSystemMenu(window, FALSE); menu != nullptr) {
+        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(menu, MF_STRING, kResetPeaksCommand, L"Reset &Peaks\tCtrl+R");
+      }
       return FALSE;
     }
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == kResetPeaksCommand) {
+        ResetPeaks();
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       Close();
       return 0;

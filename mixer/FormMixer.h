@@ -26,6 +26,10 @@ class WavbusDevice;
 
 inline constexpr UINT_PTR kMixerTimerId = 1112;
 inline constexpr UINT kMixerTimerMs = 20;
+// "Reset Peaks" in the window's system menu (Ctrl+R): every meter's clip
+// light off and peak down to its level. A system command's low four bits
+// are the system's.
+inline constexpr UINT kResetPeaksCommand = 0x0110;
 
 class FormMixer : public Dialog, public MixerOpener {
  public:
@@ -54,6 +58,7 @@ class FormMixer : public Dialog, public MixerOpener {
   void ReloadVolumes();
   void ReloadWeights();
   void PollLevels();
+  void ResetPeaks();
 
   // The window's Tab and arrow keys, for the message loop; true when the
   // message was one of them and is done.

@@ -9,7 +9,7 @@ FormStereoInputCtrl::FormStereoInputCtrl(const wchar_t* caption, const WAVBUS_LE
 }
 
 INT_PTR FormStereoInputCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
-  meters_.Attach(Item(IDC_INPUT_LEFT_METER), Item(IDC_INPUT_RIGHT_METER));
+  meters_.Attach(Item(IDC_INPUT_LEFT_METER), Item(IDC_INPUT_RIGHT_METER), caption_);
   Item(IDC_INPUT_CAPTION).SetText(caption_);
   Refresh();
   return 0;

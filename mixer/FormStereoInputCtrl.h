@@ -18,6 +18,10 @@ class FormStereoInputCtrl : public FormBaseImpl<FormStereoInputCtrl> {
 
   void ShowLevels() { meters_.ShowLevels(); }
   void ResetLevels() { meters_.Reset(); }
+  void ResetPeaks() { meters_.ResetPeaks(); }
+
+ protected:
+  bool OnCommand(int, int notifyCode, HWND control) override { return meters_.OnCommand(control, notifyCode); }
 
  private:
   MixerText caption_{};

@@ -28,7 +28,7 @@ INT_PTR FormStereoOutputCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   for (const int fader : {IDC_OUTPUT_LEFT_FADER, IDC_OUTPUT_RIGHT_FADER}) {
     SetupFader(Item(fader), kFaderLine, kFaderPage);
   }
-  meters_.Attach(Item(IDC_OUTPUT_LEFT_METER), Item(IDC_OUTPUT_RIGHT_METER));
+  meters_.Attach(Item(IDC_OUTPUT_LEFT_METER), Item(IDC_OUTPUT_RIGHT_METER), caption_);
   Item(IDC_OUTPUT_CAPTION).SetText(caption_);
 
   CreateToolTip(Handle(), TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON);
@@ -75,7 +75,8 @@ void FormStereoOutputCtrl::ShowVolumesUnavailable() {
   EnableControls();
 }
 
-bool FormStereoOutputCtrl::OnCommand(int controlId, int notifyCode, HWND) {
+bool FormStereoOutputCtrl::OnCommand(int controlId, int notifyCode, HWND control) {
+  if (meters_.OnCommand(control, notifyCode)) return true;
   if (notifyCode != BN_CLICKED) return false;
   switch (controlId) {
     case IDC_OUTPUT_LINK:

@@ -29,6 +29,7 @@ class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public W
 
   void ShowLevels() { meters_.ShowLevels(); }
   void ResetLevels() { meters_.Reset(); }
+  void ResetPeaks() { meters_.ResetPeaks(); }
   void ShowVolumes();
   // After a failed read: faders at the top, labels "n/a", and nothing that
   // sends enabled.

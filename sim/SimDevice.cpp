@@ -12,6 +12,7 @@ constexpr std::uint32_t kChannelTagMask = 0xFFFFF000u;
 constexpr std::uint32_t kChannelInput = 1;
 constexpr std::uint32_t kChannelOutput = 2;
 constexpr std::int16_t kNewPinSignal = -1800;  // a pin that appears later carries a moderate signal
+constexpr double kBurstMs = 60.0;
 constexpr double kTwoPi = 6.283185307179586;
 
 template <typename Item>
@@ -150,6 +151,10 @@ std::int16_t SimLevelAt(const SimPin& pin, std::uint64_t ms) {
   double envelopePeriod = 1800.0 + static_cast<double>(hash % 7) * 400.0;
   double flickerPeriod = 170.0 + static_cast<double>((hash >> 8) % 5) * 30.0;
   double t = static_cast<double>(ms % 3600000u);
+  // Now and then a transient reaches full scale, as music does, so the
+  // meters' clip lights have something to show: 60 ms every 3 to 6 s.
+  double burstPeriod = 3000.0 + static_cast<double>(hash % 11) * 300.0;
+  if (std::fmod(t + phase * burstPeriod, burstPeriod) < kBurstMs) return 0;
   double envelope = 900.0 * std::sin(kTwoPi * (t / envelopePeriod + phase));
   double flicker = 250.0 * std::sin(kTwoPi * (t / flickerPeriod + 3.0 * phase));
   return ClampLevel(std::lround(pin.signal + envelope + flicker));

@@ -70,8 +70,9 @@ WAVBUS_CHANNEL_ID SimChannelId(std::uint32_t deviceIdLow, bool input, std::uint3
 bool SimSplitChannelId(const WAVBUS_CHANNEL_ID& channel, std::uint32_t* deviceIdLow, bool* input, std::uint32_t* index);
 
 // The level of a source pin at a moment: a slow envelope round the pin's
-// signal with a faster flicker, different per pin, the same for the same
-// moment. A destination's level is the mix of the sources routed to it.
+// signal with a faster flicker and a short burst at full scale every few
+// seconds, different per pin, the same for the same moment. A destination's level is the mix of the sources routed to
+// it.
 std::int16_t SimLevelAt(const SimPin& pin, std::uint64_t ms);
 
 struct SimDevice {

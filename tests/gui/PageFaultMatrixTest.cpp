@@ -51,7 +51,9 @@ std::wstring Snapshot(HWND window) {
         }
         if (type == WC_LISTVIEWW) text += L"#" + std::to_wstring(ListView_GetItemCount(child));
         if (type == TRACKBAR_CLASSW) text += L"=" + std::to_wstring(::SendMessageW(child, TBM_GETPOS, 0, 0));
-        if (type == PROGRESS_CLASSW) text += L"=" + std::to_wstring(::SendMessageW(child, PBM_GETPOS, 0, 0));
+        if (type == PROGRESS_CLASSW || type == kMeterControlClass) {
+          text += L"=" + std::to_wstring(::SendMessageW(child, PBM_GETPOS, 0, 0));
+        }
         text += L"\n";
         return TRUE;
       },

@@ -16,6 +16,7 @@
 #include "mixer/FormMixerConnection.h"
 #include "mixer/FormStereoInputCtrl.h"
 #include "mixer/FormStereoOutputCtrl.h"
+#include "mixer/MeterControl.h"
 #include "support/PageFixture.h"
 
 inline std::wstring WindowText(HWND window) {
