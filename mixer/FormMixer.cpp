@@ -76,6 +76,9 @@ void FormMixer::OpenMixer() {
     TearDown();
     Build();
     MoveToPlace();
+    // The focus is shown however the window was opened: much of it is used
+    // from the keyboard alone.
+    ::SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     ::ShowWindow(window, SW_SHOW);
   } else if (::IsIconic(window) != FALSE) {
     ::ShowWindow(window, SW_RESTORE);
@@ -161,6 +164,7 @@ void FormMixer::Build() {
       if (cell->CreatePage(window) != nullptr) cells_.push_back(std::move(cell));
     }
   }
+  BuildGrid(sourcePairs);
   for (std::uint32_t i = 0; i < destinationPairs; ++i) {
     if (!MixerLayout::IsShown(static_cast<int>(i))) continue;
     DestinationPairName(destinationPins[2 * i], destinationPins[2 * i + 1], name);
@@ -203,6 +207,7 @@ void FormMixer::Build() {
 
   for (const auto& strip : inputs_) ::ShowWindow(strip->Handle(), SW_SHOWNA);
   for (const auto& page : cells_) ::ShowWindow(page->Handle(), SW_SHOWNA);
+  if (grid_.Get() != nullptr) ::ShowWindow(grid_.Get(), SW_SHOWNA);
   for (const auto& strip : outputs_) ::ShowWindow(strip->Handle(), SW_SHOWNA);
   for (const auto* list : {&separators_, &labels_}) {
     for (const OwnedWindow& child : *list) ::ShowWindow(child.Get(), SW_SHOWNA);
@@ -261,6 +266,8 @@ void FormMixer::TearDown() {
   Retire(outputs_, retired_);
   Retire(inputs_, retired_);
   Retire(cells_, retired_);
+  grid_ = OwnedWindow();
+  gridModel_ = CrosspointGrid(0, 0);
   separators_.clear();
   labels_.clear();
   Retire(textPages_, retired_);
@@ -268,6 +275,98 @@ void FormMixer::TearDown() {
   observer_.Disconnect();
   mixerObserver_.Disconnect();
 }
+
+// The grid's tab stop comes after the input strips and before the output
+// strips (the order the children are made in). Its focus keeps its place
+// across rebuilds, inside the new grid.
+void FormMixer::BuildGrid(std::uint32_t sourcePairs) {
+  if (cells_.empty() || sourcePairs == 0) return;
+  gridModel_ = CrosspointGrid(static_cast<int>(sourcePairs), static_cast<int>(cells_.size() / sourcePairs));
+  gridPlace_ = gridModel_.Clamped(gridPlace_);
+  grid_ = OwnedWindow(CreateCrosspointGridControl(Handle(), IDC_MIXER_GRID, this));
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    cells_[i]->SetCrossingClicked([this, i](int index) {
+      gridPlace_ = gridModel_.PlaceOf(GridCrossing{static_cast<int>(i), index});
+      ShowGridFocus();
+    });
+  }
+}
+
+FormMixerConnection* FormMixer::GridCell(GridCrossing crossing) const {
+  if (crossing.cell < 0 || static_cast<std::size_t>(crossing.cell) >= cells_.size()) return nullptr;
+  return cells_[static_cast<std::size_t>(crossing.cell)].get();
+}
+
+// The focus rectangle on the focused crossing's cell while the grid has
+// the keyboard, and a focus event for a screen reader (child ids count the
+// crossings row by row from 1).
+void FormMixer::ShowGridFocus() {
+  const GridCrossing crossing = gridModel_.CrossingAt(gridPlace_);
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    cells_[i]->SetFocusedCrossing(gridFocused_ && static_cast<int>(i) == crossing.cell ? crossing.index : -1);
+  }
+  if (gridFocused_ && grid_.Get() != nullptr) {
+    ::NotifyWinEvent(EVENT_OBJECT_FOCUS, grid_.Get(), OBJID_CLIENT,
+                     gridPlace_.row * gridModel_.Columns() + gridPlace_.column + 1);
+  }
+}
+
+void FormMixer::OnGridFocus(bool focused) {
+  gridFocused_ = focused;
+  ShowGridFocus();
+}
+
+void FormMixer::OnGridKey(UINT key, bool control, bool) {
+  GridKey move = GridKey::kLeft;
+  switch (key) {
+    case VK_LEFT:
+      move = GridKey::kLeft;
+      break;
+    case VK_RIGHT:
+      move = GridKey::kRight;
+      break;
+    case VK_UP:
+      move = GridKey::kUp;
+      break;
+    case VK_DOWN:
+      move = GridKey::kDown;
+      break;
+    case VK_HOME:
+      move = control ? GridKey::kFirst : GridKey::kRowStart;
+      break;
+    case VK_END:
+      move = control ? GridKey::kLast : GridKey::kRowEnd;
+      break;
+    case VK_SPACE: {
+      const GridCrossing crossing = gridModel_.CrossingAt(gridPlace_);
+      if (FormMixerConnection* cell = GridCell(crossing); cell != nullptr) cell->ToggleCrossing(crossing.index);
+      return;
+    }
+    case VK_RETURN:
+    case VK_F2:
+      EditGridCrossing();
+      return;
+    default:
+      return;
+  }
+  gridPlace_ = gridModel_.Moved(gridPlace_, move);
+  ShowGridFocus();
+}
+
+void FormMixer::OnGridContextMenu() { EditGridCrossing(); }
+
+// The pop-up over the focused crossing; the keyboard comes back to the grid
+// when it closes (nothing is rebuilt under the pop-up).
+void FormMixer::EditGridCrossing() {
+  const GridCrossing crossing = gridModel_.CrossingAt(gridPlace_);
+  FormMixerConnection* cell = GridCell(crossing);
+  if (cell == nullptr) return;
+  const HWND grid = grid_.Get();
+  cell->EditCell(crossing.index);
+  if (grid != nullptr && ::IsWindow(grid) != FALSE) ::SetFocus(grid);
+}
+
+LRESULT FormMixer::OnGridObject(WPARAM, LPARAM) { return 0; }
 
 // Where the user left it, or cascaded from the frame the first time (the
 // software outputs mixer one step, the hardware inputs mixer two), so the
@@ -386,6 +485,11 @@ void FormMixer::ReloadWeights() {
 
 namespace {
 
+bool IsButton(HWND window) {
+  wchar_t className[8] = {};
+  return ::GetClassNameW(window, className, 8) == 6 && _wcsicmp(className, L"Button") == 0;
+}
+
 template <typename Page>
 HWND WindowAt(const std::vector<std::unique_ptr<Page>>& list, std::size_t i) {
   return i < list.size() ? list[i]->Handle() : nullptr;
@@ -406,6 +510,14 @@ bool FormMixer::TranslateDialogMessage(MSG& message) {
   const HWND window = Handle();
   if (window == nullptr || message.hwnd == nullptr || ::IsWindowVisible(window) == FALSE) return false;
   if (message.hwnd != window && ::IsChild(window, message.hwnd) == FALSE) return false;
+  // Enter presses the focused button (0 dB, Link, Mute): the dialog manager
+  // would send its command to the mixer window, not to the strip that owns
+  // the button, and would not toggle Link and Mute at all.
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsButton(message.hwnd) &&
+      ::IsWindowEnabled(message.hwnd) != FALSE) {
+    ::SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+    return true;
+  }
   if (message.message == WM_KEYDOWN && message.wParam == 'R' && ::GetKeyState(VK_CONTROL) < 0 &&
       ::GetKeyState(VK_MENU) >= 0 && ::GetKeyState(VK_SHIFT) >= 0) {
     ResetPeaks();

@@ -10,6 +10,8 @@
 
 #include "driver/WavbusDriver.h"
 #include "driver/WavbusRecords.h"
+#include "mixer/CrosspointGrid.h"
+#include "mixer/CrosspointGridControl.h"
 #include "mixer/MixerItems.h"
 #include "mixer/MixerPlacement.h"
 #include "pages/FormBase.h"
@@ -31,7 +33,7 @@ inline constexpr UINT kMixerTimerMs = 20;
 // are the system's.
 inline constexpr UINT kResetPeaksCommand = 0x0110;
 
-class FormMixer : public Dialog, public MixerOpener {
+class FormMixer : public Dialog, public MixerOpener, private CrosspointGridKeys {
  public:
   FormMixer(WAVBUS_DEVICE_ID device, bool hardwareInputs);
   ~FormMixer() override;
@@ -77,6 +79,9 @@ class FormMixer : public Dialog, public MixerOpener {
   HWND InputStripWindow(std::size_t i) const;
   HWND OutputStripWindow(std::size_t i) const;
   HWND CellWindow(std::size_t i) const;
+  // The crosspoint grid's tab stop, and where its focus is.
+  HWND GridWindow() const { return grid_.Get(); }
+  GridPlace GridFocus() const { return gridPlace_; }
   FormStereoOutputCtrl* OutputStrip(std::size_t i) const { return i < outputs_.size() ? outputs_[i].get() : nullptr; }
   // The labels in their order: header, then the two footers.
   HWND Label(std::size_t i) const { return i < labels_.size() ? labels_[i].Get() : nullptr; }
@@ -100,6 +105,14 @@ class FormMixer : public Dialog, public MixerOpener {
   void MoveToPlace();
   void RememberPlace();
   HWND AddStatic(std::vector<OwnedWindow>& list, const struct MixerRect& rect, DWORD style, const wchar_t* text);
+  void BuildGrid(std::uint32_t sourcePairs);
+  void ShowGridFocus();
+  FormMixerConnection* GridCell(GridCrossing crossing) const;
+  void OnGridKey(UINT key, bool control, bool shift) override;
+  void OnGridContextMenu() override;
+  void OnGridFocus(bool focused) override;
+  LRESULT OnGridObject(WPARAM wParam, LPARAM lParam) override;
+  void EditGridCrossing();
 
   WAVBUS_DEVICE_ID device_;
   bool hardwareInputs_;
@@ -113,6 +126,10 @@ class FormMixer : public Dialog, public MixerOpener {
   std::vector<OwnedWindow> separators_;
   std::vector<OwnedWindow> labels_;
   std::vector<std::unique_ptr<FormStaticText>> textPages_;
+  OwnedWindow grid_;
+  CrosspointGrid gridModel_{0, 0};
+  GridPlace gridPlace_;
+  bool gridFocused_ = false;
   // Children torn down while one of them may still be running the weight
   // pop-up on its stack; freed at the next build or with the window.
   std::vector<std::unique_ptr<FormBase>> retired_;

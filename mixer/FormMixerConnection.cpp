@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <commctrl.h>
+
 #include "mixer/FormWeightCtrl.h"
 #include "mixer/MixerRules.h"
 
@@ -21,8 +23,50 @@ FormMixerConnection::FormMixerConnection(WAVBUS_DEVICE_ID device, std::array<WAV
       greenBrush_(::CreateSolidBrush(kGreen)) {}
 
 INT_PTR FormMixerConnection::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+  for (int i = 0; i < kCells; ++i) {
+    ::SetWindowSubclass(Item(kCellIds[static_cast<std::size_t>(i)]), &CellProc, static_cast<UINT_PTR>(i),
+                        reinterpret_cast<DWORD_PTR>(this));
+  }
   Refresh();
   return 0;
+}
+
+// A cell paints as a static does; the grid's focused crossing gets a focus
+// rectangle inside its border on top.
+LRESULT CALLBACK FormMixerConnection::CellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                               DWORD_PTR self) {
+  if (message == WM_NCDESTROY) {
+    ::RemoveWindowSubclass(cell, &CellProc, id);
+    return ::DefSubclassProc(cell, message, wParam, lParam);
+  }
+  const LRESULT result = ::DefSubclassProc(cell, message, wParam, lParam);
+  if (message == WM_PAINT && reinterpret_cast<const FormMixerConnection*>(self)->focused_ == static_cast<int>(id)) {
+    RECT rect{};
+    ::GetClientRect(cell, &rect);
+    ::InflateRect(&rect, -1, -1);
+    const HDC dc = ::GetDC(cell);
+    ::DrawFocusRect(dc, &rect);
+    ::ReleaseDC(cell, dc);
+  }
+  return result;
+}
+
+void FormMixerConnection::SetFocusedCrossing(int index) {
+  if (index < -1 || index >= kCells) index = -1;
+  if (index == focused_) return;
+  for (const int changed : {focused_, index}) {
+    if (changed >= 0) ::InvalidateRect(Item(kCellIds[static_cast<std::size_t>(changed)]), nullptr, TRUE);
+  }
+  focused_ = index;
+}
+
+void FormMixerConnection::ToggleCrossing(int index) {
+  if (index < 0 || index >= kCells) return;
+  WAVBUS_WEIGHT_ITEM& item = *items_[static_cast<std::size_t>(index)];
+  const WAVBUS_WEIGHT_ITEM before = item;
+  SetCrosspointActive(item, !IsActive(item));
+  SendWeightChange(device_, item, before);
+  ShowCell(index);
 }
 
 void FormMixerConnection::ShowWeights() {
@@ -59,7 +103,7 @@ int FormMixerConnection::CellIndex(HWND control) const {
 bool FormMixerConnection::OnCommand(int controlId, int notifyCode, HWND control) {
   const int index = CellIndex(control);
   if (index < 0 || controlId != kCellIds[static_cast<std::size_t>(index)]) return false;
-  if (notifyCode == STN_CLICKED) EditCell(index);
+  if (notifyCode == STN_CLICKED) OnClick(index);
   return true;
 }
 
@@ -71,7 +115,13 @@ HBRUSH FormMixerConnection::OnStaticColor(HDC dc, HWND control) {
   return active ? greenBrush_.Get() : whiteBrush_.Get();
 }
 
+void FormMixerConnection::OnClick(int index) {
+  if (clicked_) clicked_(index);
+  EditCell(index);
+}
+
 void FormMixerConnection::EditCell(int index) {
+  if (index < 0 || index >= kCells) return;
   RECT rect{};
   ::GetWindowRect(Item(kCellIds[static_cast<std::size_t>(index)]), &rect);
   // Owned by the mixer window (the active one when its cell is clicked),
@@ -90,7 +140,7 @@ void FormMixerConnection::OnRightButton(POINT client) {
   for (int i = 0; i < kCells; ++i) {
     const RECT rect = Item(kCellIds[static_cast<std::size_t>(i)]).RectInParent();
     if (::PtInRect(&rect, client) != FALSE) {
-      EditCell(i);
+      OnClick(i);
       return;
     }
   }
@@ -106,7 +156,7 @@ INT_PTR FormMixerConnection::HandleMessage(UINT message, WPARAM wParam, LPARAM l
       // A right click on a cell reaches the page as the cell's context menu
       // (a cell that reports clicks takes the press itself).
       if (const int index = CellIndex(reinterpret_cast<HWND>(wParam)); index >= 0) {
-        EditCell(index);
+        OnClick(index);
         handled = true;
         return 0;
       }

@@ -3,6 +3,7 @@
 // four cells with the four crosspoint gains, green when active and white
 // when not. A click on a cell opens the weight pop-up for its crosspoint.
 #include <array>
+#include <functional>
 
 #include "driver/WavbusRecords.h"
 #include "pages/FormBase.h"
@@ -26,6 +27,17 @@ class FormMixerConnection : public FormBaseImpl<FormMixerConnection> {
   void ShowWeights();
   void ShowWeightsUnavailable();
 
+  // The grid's keyboard focus on one of the four crossings (-1: none),
+  // drawn as a focus rectangle on its cell.
+  void SetFocusedCrossing(int index);
+  // Space on a crossing: on at 0 dB, or off keeping its gain.
+  void ToggleCrossing(int index);
+  // Runs the pop-up over the crossing's cell, then shows the cell's new
+  // state.
+  void EditCell(int index);
+  // Told which crossing a click is about to edit, before its pop-up runs.
+  void SetCrossingClicked(std::function<void(int index)> clicked) { clicked_ = std::move(clicked); }
+
  protected:
   bool OnCommand(int controlId, int notifyCode, HWND control) override;
   HBRUSH OnStaticColor(HDC dc, HWND control) override;
@@ -34,14 +46,16 @@ class FormMixerConnection : public FormBaseImpl<FormMixerConnection> {
  private:
   int CellIndex(HWND control) const;
   void ShowCell(int index);
-  // Runs the pop-up over the cell, then shows the cell's new state.
-  void EditCell(int index);
+  void OnClick(int index);
   void OnRightButton(POINT client);
+  static LRESULT CALLBACK CellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
 
   WAVBUS_DEVICE_ID device_;
   std::array<WAVBUS_WEIGHT_ITEM*, kCells> items_;
   // Active state each cell was last painted with; -1 before the first.
   std::array<int, kCells> shownActive_{-1, -1, -1, -1};
+  int focused_ = -1;
+  std::function<void(int)> clicked_;
   GdiBrush whiteBrush_;
   GdiBrush greenBrush_;
 };

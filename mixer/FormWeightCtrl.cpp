@@ -47,13 +47,7 @@ bool FormWeightCtrl::OnCommand(int controlId, int notifyCode, HWND) {
       if (notifyCode != BN_CLICKED) return false;
       const WAVBUS_WEIGHT_ITEM before = *item_;
       active_ = ::IsDlgButtonChecked(Handle(), IDC_WEIGHT_ACTIVE) == BST_CHECKED;
-      // A crosspoint switched on starts at 0 dB; one switched off keeps its gain.
-      if (active_) {
-        item_->flags = static_cast<std::uint16_t>(item_->flags | kWavbusWeightFlagActive);
-        item_->weight = 0;
-      } else {
-        item_->flags = static_cast<std::uint16_t>(item_->flags & ~kWavbusWeightFlagActive);
-      }
+      SetCrosspointActive(*item_, active_);
       ShowItem();
       Send(before);
       return true;
@@ -73,18 +67,21 @@ bool FormWeightCtrl::OnScroll(bool vertical, int code, HWND control) {
   return true;
 }
 
-WavbusDevice* FormWeightCtrl::FindDevice() const { return TheClient().FindDevice(device_.low, device_.high); }
-
 // The driver sends no notification for a change it refused: the pop-up,
 // and the cell after it, show what it still holds (read again, or the
 // crosspoint as it was before the change when even that fails or the
 // device is gone).
 void FormWeightCtrl::Send(const WAVBUS_WEIGHT_ITEM& before) {
-  WavbusDevice* device = FindDevice();
-  if (device != nullptr && device->SetMixerWeights(item_, 1) == WAVBUS_STATUS_SUCCESS) return;
-  if (device == nullptr || device->GetMixerWeights(item_, 1) != WAVBUS_STATUS_SUCCESS) *item_ = before;
+  if (SendWeightChange(device_, *item_, before)) return;
   active_ = (item_->flags & kWavbusWeightFlagActive) != 0;
   ShowItem();
+}
+
+bool SendWeightChange(WAVBUS_DEVICE_ID id, WAVBUS_WEIGHT_ITEM& item, const WAVBUS_WEIGHT_ITEM& before) {
+  WavbusDevice* device = TheClient().FindDevice(id.low, id.high);
+  if (device != nullptr && device->SetMixerWeights(&item, 1) == WAVBUS_STATUS_SUCCESS) return true;
+  if (device == nullptr || device->GetMixerWeights(&item, 1) != WAVBUS_STATUS_SUCCESS) item = before;
+  return false;
 }
 
 void FormWeightCtrl::ShowGainLabel() {

@@ -8,6 +8,11 @@
 
 class WavbusDevice;
 
+// Sends one crosspoint's change. The driver sends no notification for a
+// change it refused: then item is read back, or set to before where even
+// that fails or the device is gone, and false is returned.
+bool SendWeightChange(WAVBUS_DEVICE_ID device, WAVBUS_WEIGHT_ITEM& item, const WAVBUS_WEIGHT_ITEM& before);
+
 class FormWeightCtrl : public FormBaseImpl<FormWeightCtrl> {
  public:
   static constexpr int kTemplateId = IDD_WEIGHT;
@@ -26,7 +31,6 @@ class FormWeightCtrl : public FormBaseImpl<FormWeightCtrl> {
   bool OnScroll(bool vertical, int code, HWND control) override;
 
  private:
-  WavbusDevice* FindDevice() const;
   void Send(const WAVBUS_WEIGHT_ITEM& before);
   void ShowGainLabel();
   void ShowItem();

@@ -48,6 +48,16 @@ constexpr int LinkedGain(int left, int right) { return (left + right) / 2; }
 // a move (8) and anything else only follow one.
 constexpr bool IsFaderMove(int code) { return code >= 0 && code <= 7; }
 
+// A crosspoint switched on starts at 0 dB; one switched off keeps its gain.
+constexpr void SetCrosspointActive(WAVBUS_WEIGHT_ITEM& item, bool active) {
+  if (active) {
+    item.flags = static_cast<std::uint16_t>(item.flags | kWavbusWeightFlagActive);
+    item.weight = 0;
+  } else {
+    item.flags = static_cast<std::uint16_t>(item.flags & ~kWavbusWeightFlagActive);
+  }
+}
+
 // Room for every text below with its terminator.
 inline constexpr std::size_t kMixerTextChars = 32;
 using MixerText = wchar_t[kMixerTextChars];

@@ -110,6 +110,8 @@
 
 // Mixer window (controls are created at run time).
 #define IDD_MIXER 251
+// The crosspoint grid's keyboard stop among them.
+#define IDC_MIXER_GRID 1400
 
 // Mixer connection cell.
 #define IDD_MIXERCONNECTION 253
