@@ -41,12 +41,15 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       keys->OnGridFocus(false);
       return 0;
     case WM_GETOBJECT:
-      if (const LRESULT object = keys->OnGridObject(wParam, lParam); object != 0) return object;
+      if (const LRESULT object = AccessibleProxyObject(window, wParam, lParam); object != 0) return object;
       break;
     case WM_NCDESTROY:
       ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       break;
     default:
+      if (message == AccessibleQueryMessage() && lParam != 0) {
+        return keys->OnGridQuery(*reinterpret_cast<AccessibleQuery*>(lParam)) ? 1 : 0;
+      }
       break;
   }
   return ::DefWindowProcW(window, message, wParam, lParam);

@@ -5,6 +5,8 @@
 // crossing and draws it on the cells. It draws nothing itself.
 #include <windows.h>
 
+#include "ui/AccessibleProxy.h"
+
 class CrosspointGridKeys {
  public:
   virtual ~CrosspointGridKeys() = default;
@@ -13,9 +15,9 @@ class CrosspointGridKeys {
   // Shift+F10 or the context-menu key.
   virtual void OnGridContextMenu() = 0;
   virtual void OnGridFocus(bool focused) = 0;
-  // The screen reader's object for the grid (WM_GETOBJECT), 0 for the
-  // system's default.
-  virtual LRESULT OnGridObject(WPARAM wParam, LPARAM lParam) = 0;
+  // A screen reader's question about the grid or one of its crossings
+  // (child ids from 1, row by row); false leaves it to the system.
+  virtual bool OnGridQuery(AccessibleQuery& query) = 0;
 };
 
 // A hidden child window of parent with id; keys go to keys, which must

@@ -1,5 +1,7 @@
 #include "mixer/FormMixer.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
 #include "driver/TheClient.h"
@@ -8,6 +10,7 @@
 #include "mixer/FormStaticText.h"
 #include "mixer/FormStereoInputCtrl.h"
 #include "mixer/FormStereoOutputCtrl.h"
+#include "mixer/MixerAccessNames.h"
 #include "mixer/MixerLayout.h"
 #include "mixer/MixerRules.h"
 #include "pages/WideFieldText.h"
@@ -366,7 +369,59 @@ void FormMixer::EditGridCrossing() {
   if (grid != nullptr && ::IsWindow(grid) != FALSE) ::SetFocus(grid);
 }
 
-LRESULT FormMixer::OnGridObject(WPARAM, LPARAM) { return 0; }
+// The grid is a table of crossings for a screen reader: each a check
+// button named "<source> to <destination>", its gain or "off" as its value,
+// checked when on, focused where the grid's focus is.
+bool FormMixer::OnGridQuery(AccessibleQuery& query) {
+  const int count = gridModel_.Rows() * gridModel_.Columns();
+  if (query.child == CHILDID_SELF) {
+    switch (query.ask) {
+      case AccessibleAsk::kRole:
+        query.number = ROLE_SYSTEM_TABLE;
+        return true;
+      case AccessibleAsk::kChildCount:
+        query.number = count;
+        return true;
+      case AccessibleAsk::kFocus:
+        if (!gridFocused_ || count == 0) return false;
+        query.number = gridPlace_.row * gridModel_.Columns() + gridPlace_.column + 1;
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (query.child < 1 || query.child > count) return false;
+  const GridPlace place{(query.child - 1) / gridModel_.Columns(), (query.child - 1) % gridModel_.Columns()};
+  const GridCrossing crossing = gridModel_.CrossingAt(place);
+  const FormMixerConnection* cell = GridCell(crossing);
+  if (cell == nullptr) return false;
+  const WAVBUS_WEIGHT_ITEM& item = cell->Crossing(crossing.index);
+  AccessText text;
+  switch (query.ask) {
+    case AccessibleAsk::kName:
+      CrossingName(item, text);
+      SetQueryText(query, text);
+      return true;
+    case AccessibleAsk::kValue:
+      CrossingValue(item, text);
+      SetQueryText(query, text);
+      return true;
+    case AccessibleAsk::kRole:
+      query.number = ROLE_SYSTEM_CHECKBUTTON;
+      return true;
+    case AccessibleAsk::kState: {
+      long state = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+      if ((item.flags & kWavbusWeightFlagActive) != 0) state |= STATE_SYSTEM_CHECKED;
+      if (gridFocused_ && place == gridPlace_) state |= STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED;
+      query.number = state;
+      return true;
+    }
+    case AccessibleAsk::kLocation:
+      return ::GetWindowRect(cell->CrossingWindow(crossing.index), &query.rect) != FALSE;
+    default:
+      return false;
+  }
+}
 
 // Where the user left it, or cascaded from the frame the first time (the
 // software outputs mixer one step, the hardware inputs mixer two), so the

@@ -111,7 +111,7 @@ class FormMixer : public Dialog, public MixerOpener, private CrosspointGridKeys 
   void OnGridKey(UINT key, bool control, bool shift) override;
   void OnGridContextMenu() override;
   void OnGridFocus(bool focused) override;
-  LRESULT OnGridObject(WPARAM wParam, LPARAM lParam) override;
+  bool OnGridQuery(AccessibleQuery& query) override;
   void EditGridCrossing();
 
   WAVBUS_DEVICE_ID device_;

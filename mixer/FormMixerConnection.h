@@ -37,6 +37,8 @@ class FormMixerConnection : public FormBaseImpl<FormMixerConnection> {
   void EditCell(int index);
   // Told which crossing a click is about to edit, before its pop-up runs.
   void SetCrossingClicked(std::function<void(int index)> clicked) { clicked_ = std::move(clicked); }
+  const WAVBUS_WEIGHT_ITEM& Crossing(int index) const { return *items_[static_cast<std::size_t>(index & 3)]; }
+  HWND CrossingWindow(int index) const { return Item(kCellIds[static_cast<std::size_t>(index & 3)]); }
 
  protected:
   bool OnCommand(int controlId, int notifyCode, HWND control) override;

@@ -1,6 +1,7 @@
 #include "mixer/FormStereoOutputCtrl.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cwchar>
 #include <initializer_list>
@@ -8,6 +9,7 @@
 #include "driver/TheClient.h"
 #include "driver/WavbusDevice.h"
 #include "mixer/Fader.h"
+#include "mixer/MixerAccessNames.h"
 
 namespace {
 
@@ -36,6 +38,10 @@ INT_PTR FormStereoOutputCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   AddTool(Item(IDC_OUTPUT_MUTE), L"Mute");
   AddTool(Item(IDC_OUTPUT_ZERO_DB), L"Set gain to 0dB");
   ActivateToolTip(true);
+  for (const int id :
+       {IDC_OUTPUT_LEFT_FADER, IDC_OUTPUT_RIGHT_FADER, IDC_OUTPUT_LINK, IDC_OUTPUT_MUTE, IDC_OUTPUT_ZERO_DB}) {
+    AnswerAccessibility(Item(id), this);
+  }
 
   Refresh();
   ::CheckDlgButton(Handle(), IDC_OUTPUT_LINK, link_ ? BST_CHECKED : BST_UNCHECKED);
@@ -203,4 +209,47 @@ void FormStereoOutputCtrl::OnZeroDbClicked() {
   rightVolume_->volume = 0;
   ShowVolumes();
   Send({leftVolume_, rightVolume_}, before);
+}
+
+// Named after the pair (the system would name the faders after nothing and
+// the buttons "M", "0dB"); a fader's value is its gain as its label shows
+// it, not the track bar's inverted position.
+bool FormStereoOutputCtrl::Answer(HWND control, AccessibleQuery& query) {
+  if (query.child != CHILDID_SELF) return false;
+  const int id = ::GetDlgCtrlID(control);
+  const bool fader = id == IDC_OUTPUT_LEFT_FADER || id == IDC_OUTPUT_RIGHT_FADER;
+  AccessText text;
+  if (query.ask == AccessibleAsk::kName) {
+    if (fader) {
+      FaderName(caption_, id == IDC_OUTPUT_RIGHT_FADER, text);
+    } else {
+      StripButtonName(id == IDC_OUTPUT_LINK   ? StripButton::kLink
+                      : id == IDC_OUTPUT_MUTE ? StripButton::kMute
+                                              : StripButton::kZeroDecibels,
+                      caption_, text);
+    }
+    SetQueryText(query, text);
+    return true;
+  }
+  // The system's object knows neither the track bar nor a push-like check
+  // box everywhere.
+  const bool toggle = id == IDC_OUTPUT_LINK || id == IDC_OUTPUT_MUTE;
+  if (query.ask == AccessibleAsk::kRole) {
+    query.number = fader ? ROLE_SYSTEM_SLIDER : toggle ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_PUSHBUTTON;
+    return true;
+  }
+  if (query.ask == AccessibleAsk::kState) {
+    query.number = ControlAccessibleState(control, toggle);
+    return true;
+  }
+  if (query.ask == AccessibleAsk::kValue && fader) {
+    if (available_) {
+      FaderValue(id == IDC_OUTPUT_RIGHT_FADER ? *rightVolume_ : *leftVolume_, text);
+      SetQueryText(query, text);
+    } else {
+      SetQueryText(query, L"n/a");
+    }
+    return true;
+  }
+  return false;
 }

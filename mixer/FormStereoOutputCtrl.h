@@ -11,11 +11,12 @@
 #include "mixer/MixerRules.h"
 #include "pages/FormBase.h"
 #include "res/resource.h"
+#include "ui/AccessibleProxy.h"
 #include "ui/WtlToolTip.h"
 
 class WavbusDevice;
 
-class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public WtlToolTip {
+class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public WtlToolTip, private AccessibleAnswers {
  public:
   static constexpr int kTemplateId = IDD_STEREOOUTPUT;
 
@@ -55,6 +56,7 @@ class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public W
   void OnLinkClicked();
   void OnMuteClicked();
   void OnZeroDbClicked();
+  bool Answer(HWND control, AccessibleQuery& query) override;
 
   WAVBUS_DEVICE_ID device_;
   MixerText caption_{};

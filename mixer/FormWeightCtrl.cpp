@@ -1,10 +1,15 @@
 #include "mixer/FormWeightCtrl.h"
 
+#include <oleacc.h>
+
+#include <cwchar>
+
 #include <commctrl.h>
 
 #include "driver/TheClient.h"
 #include "driver/WavbusDevice.h"
 #include "mixer/Fader.h"
+#include "mixer/MixerAccessNames.h"
 #include "mixer/MixerRules.h"
 #include "ui/MonitorWorkArea.h"
 #include "ui/WindowFit.h"
@@ -23,6 +28,13 @@ FormWeightCtrl::FormWeightCtrl(WAVBUS_DEVICE_ID device, int x, int y, WAVBUS_WEI
 // box while the fader is disabled.
 INT_PTR FormWeightCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   SetupFader(Item(IDC_WEIGHT_FADER), kFaderLine, kFaderPage);
+  // The title names the crossing, for a screen reader (the pop-up shows no
+  // caption).
+  AccessText name;
+  CrossingName(*item_, name);
+  ::SetWindowTextW(Handle(), name);
+  AnswerAccessibility(Item(IDC_WEIGHT_FADER), this);
+  AnswerAccessibility(Item(IDC_WEIGHT_ACTIVE), this);
   Refresh();
   // On its cell, but whole on the cell's monitor: a cell near the bottom of
   // the screen would put the OK button out of reach.
@@ -95,4 +107,27 @@ void FormWeightCtrl::ShowItem() {
   Item(IDC_WEIGHT_FADER).Send(TBM_SETPOS, TRUE, GainToPosition(item_->weight));
   ::CheckDlgButton(Handle(), IDC_WEIGHT_ACTIVE, active_ ? BST_CHECKED : BST_UNCHECKED);
   Item(IDC_WEIGHT_FADER).Enable(active_);
+}
+
+bool FormWeightCtrl::Answer(HWND control, AccessibleQuery& query) {
+  if (query.child != CHILDID_SELF) return false;
+  const bool fader = control == Item(IDC_WEIGHT_FADER).Handle();
+  AccessText text;
+  if (query.ask == AccessibleAsk::kName) {
+    CrossingPartName(*item_, fader ? L"gain" : L"on", text);
+  } else if (query.ask == AccessibleAsk::kRole) {
+    query.number = fader ? ROLE_SYSTEM_SLIDER : ROLE_SYSTEM_CHECKBUTTON;
+    return true;
+  } else if (query.ask == AccessibleAsk::kState) {
+    query.number = ControlAccessibleState(control, !fader);
+    return true;
+  } else if (query.ask == AccessibleAsk::kValue && fader) {
+    MixerText gain;
+    WeightGainText(item_->weight, gain);
+    std::swprintf(text, kAccessTextChars, L"%ls dB", gain);
+  } else {
+    return false;
+  }
+  SetQueryText(query, text);
+  return true;
 }

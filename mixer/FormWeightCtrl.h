@@ -5,6 +5,7 @@
 #include "driver/WavbusRecords.h"
 #include "pages/FormBase.h"
 #include "res/resource.h"
+#include "ui/AccessibleProxy.h"
 
 class WavbusDevice;
 
@@ -13,7 +14,7 @@ class WavbusDevice;
 // that fails or the device is gone, and false is returned.
 bool SendWeightChange(WAVBUS_DEVICE_ID device, WAVBUS_WEIGHT_ITEM& item, const WAVBUS_WEIGHT_ITEM& before);
 
-class FormWeightCtrl : public FormBaseImpl<FormWeightCtrl> {
+class FormWeightCtrl : public FormBaseImpl<FormWeightCtrl>, private AccessibleAnswers {
  public:
   static constexpr int kTemplateId = IDD_WEIGHT;
 
@@ -34,6 +35,7 @@ class FormWeightCtrl : public FormBaseImpl<FormWeightCtrl> {
   void Send(const WAVBUS_WEIGHT_ITEM& before);
   void ShowGainLabel();
   void ShowItem();
+  bool Answer(HWND control, AccessibleQuery& query) override;
 
   WAVBUS_DEVICE_ID device_;
   int x_;

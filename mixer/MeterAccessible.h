@@ -5,10 +5,11 @@
 // and "Clipped" as its description while the clip light is lit.
 #include <windows.h>
 
-// The answer to the meter's WM_GETOBJECT; 0 when it has none to give (the
-// system's default object then stands for the meter). The accessibility
-// library is loaded with the first request, not at start-up.
-LRESULT MeterAccessibleObject(HWND meter, WPARAM wParam, LPARAM lParam);
+struct AccessibleQuery;
+
+// The meter's answer to a screen reader's query (see ui/AccessibleProxy.h);
+// false where the system's object answers.
+bool AnswerMeterQuery(HWND meter, AccessibleQuery& query);
 
 // The level as a screen reader hears it: "-12.5 dB" for a meter position
 // (0 to kMeterRange), "-60.0 dB" for an empty meter.

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "mixer/MeterAccessible.h"
+#include "ui/AccessibleProxy.h"
 
 namespace {
 
@@ -144,9 +145,12 @@ LRESULT MeterControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case kMeterGetLevel:
       return ballistics_.Position();
     case WM_GETOBJECT:
-      if (const LRESULT object = MeterAccessibleObject(window_, wParam, lParam); object != 0) return object;
+      if (const LRESULT object = AccessibleProxyObject(window_, wParam, lParam); object != 0) return object;
       return ::DefWindowProcW(window_, message, wParam, lParam);
     default:
+      if (message == AccessibleQueryMessage()) {
+        return AnswerMeterQuery(window_, *reinterpret_cast<AccessibleQuery*>(lParam)) ? 1 : 0;
+      }
       return ::DefWindowProcW(window_, message, wParam, lParam);
   }
 }
@@ -170,7 +174,10 @@ int MeterControl::SetPosition(int position) {
 // light; a level that changes every tick would flood it.
 void MeterControl::Announce(std::uint64_t nowMs) {
   const int tenths = ballistics_.Position() / 10;
-  if (tenths != announced_ && nowMs - announcedAt_ >= kAnnounceMs) {
+  // Only the window the user works in speaks: dozens of meters in windows
+  // behind would talk over it.
+  if (tenths != announced_ && nowMs - announcedAt_ >= kAnnounceMs &&
+      ::GetForegroundWindow() == ::GetAncestor(window_, GA_ROOT)) {
     announced_ = tenths;
     announcedAt_ = nowMs;
     ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);

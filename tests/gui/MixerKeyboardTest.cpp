@@ -33,12 +33,6 @@ class MixerKeyboard : public MixerFixture {
     keys[VK_CONTROL] = 0;
     ::SetKeyboardState(keys);
   }
-  static std::uint32_t AnalogOut(std::uint32_t c) {
-    return SimPinId(kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, c);
-  }
-  static std::uint32_t Out(std::uint32_t c) {
-    return SimPinId(kWavbusPinKindSoftwareOutputs, kSimConnectorSoftware, c);
-  }
 
   FormMixer* mixer_ = nullptr;
 };

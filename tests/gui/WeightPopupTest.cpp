@@ -22,12 +22,6 @@ class WeightPopup : public MixerFixture {
   // Analog Out 1 from Out 1, and Analog Out 2 from Out 1 (the top-right cell).
   SimWeight LeftToLeft() const { return Weight(AnalogOut(0), Out(0)); }
   SimWeight LeftToRight() const { return Weight(AnalogOut(1), Out(0)); }
-  static std::uint32_t AnalogOut(std::uint32_t c) {
-    return SimPinId(kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, c);
-  }
-  static std::uint32_t Out(std::uint32_t c) {
-    return SimPinId(kWavbusPinKindSoftwareOutputs, kSimConnectorSoftware, c);
-  }
 
   FormMixer* mixer_ = nullptr;
   HWND cell_ = nullptr;

@@ -85,6 +85,12 @@ class MixerFixture : public PageFixture {
     return mixer;
   }
 
+  static std::uint32_t AnalogOut(std::uint32_t channel) {
+    return SimPinId(kWavbusPinKindHardwareOutputs, kWavbusConnectorAnalog, channel);
+  }
+  static std::uint32_t Out(std::uint32_t channel) {
+    return SimPinId(kWavbusPinKindSoftwareOutputs, kSimConnectorSoftware, channel);
+  }
   // A destination pin of the first device as the driver holds it.
   SimPin Destination(std::size_t index) const {
     return sim_.Inspect([&](const SimDriverState& state) {
