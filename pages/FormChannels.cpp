@@ -8,6 +8,7 @@
 #include "driver/WavbusDevice.h"
 #include "pages/ListColumnWidths.h"
 #include "pages/WideFieldText.h"
+#include "ui/AccessibleProxy.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr int kInitialColumnWidth = 100;
 
 INT_PTR FormChannels::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   list_ = ReportList(Item(IDC_CHANNELS_LIST));
+  NameForAccessibility(Item(IDC_CHANNELS_LIST), ListName());
   list_.AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
   list_.AddColumn(0, L"Device", LVCFMT_LEFT, kInitialColumnWidth);
   list_.AddColumn(1, L"Channel name", LVCFMT_LEFT, kInitialColumnWidth);

@@ -24,6 +24,8 @@ class FormChannels : public FormBaseImpl<FormChannels> {
  protected:
   // The page's channel list from the driver; 0 on success.
   virtual WavbusStatus FetchChannelList(WAVBUS_CHANNEL_LIST* list) = 0;
+  // The list's name for a screen reader: the page's name in the tree.
+  virtual const wchar_t* ListName() const = 0;
 
  private:
   ReportList list_;

@@ -8,6 +8,7 @@
 #include "pages/ShowStatusError.h"
 #include "pages/StreamingMode.h"
 #include "pages/WideFieldText.h"
+#include "ui/AccessibleProxy.h"
 #include "ui/DataExchange.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr const wchar_t* kProductName = L"Zemi";
 
 INT_PTR FormDevices::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   list_ = ReportList(Item(IDC_DEVICES_LIST));
+  NameForAccessibility(Item(IDC_DEVICES_LIST), L"Devices");
   select_ = Item(IDC_DEVICES_SELECT);
   list_.AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
   list_.AddColumn(0, L"Device", LVCFMT_LEFT, kInitialDeviceListColumnWidths[0]);

@@ -276,3 +276,28 @@ long ControlAccessibleState(HWND control, bool checkButton) {
   if (checkButton && ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED) state |= STATE_SYSTEM_CHECKED;
   return state;
 }
+
+namespace {
+
+constexpr wchar_t kNameProperty[] = L"ZemiAccessibleName";
+
+class NamedControls final : public AccessibleAnswers {
+ public:
+  bool Answer(HWND control, AccessibleQuery& query) override {
+    if (query.ask != AccessibleAsk::kName || query.child != CHILDID_SELF) return false;
+    const auto* name = static_cast<const wchar_t*>(::GetPropW(control, kNameProperty));
+    if (name == nullptr) return false;
+    SetQueryText(query, name);
+    return true;
+  }
+};
+
+}  // namespace
+
+void NameForAccessibility(HWND control, const wchar_t* name) {
+  static NamedControls named;
+  if (control == nullptr || name == nullptr) return;
+  // A property holding a pointer, not a handle: nothing to free with it.
+  ::SetPropW(control, kNameProperty, const_cast<wchar_t*>(name));
+  AnswerAccessibility(control, &named);
+}

@@ -46,3 +46,8 @@ void AnswerAccessibility(HWND control, AccessibleAnswers* answers);
 // A control's state as a screen reader wants it: focusable, focused,
 // unavailable when disabled, and checked for a check button that is.
 long ControlAccessibleState(HWND control, bool checkButton);
+
+// Names a control that has no label before it in its dialog (the system
+// would name it after nothing). name must live as long as the program
+// (a literal).
+void NameForAccessibility(HWND control, const wchar_t* name);
