@@ -5,6 +5,7 @@
 
 #include <cwchar>
 #include <initializer_list>
+#include <utility>
 
 #include "driver/TheClient.h"
 #include "driver/WavbusDevice.h"
@@ -34,9 +35,11 @@ INT_PTR FormStereoOutputCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   Item(IDC_OUTPUT_CAPTION).SetText(caption_);
 
   CreateToolTip(Handle(), TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON);
-  AddTool(Item(IDC_OUTPUT_LINK), L"Link L and R");
-  AddTool(Item(IDC_OUTPUT_MUTE), L"Mute");
-  AddTool(Item(IDC_OUTPUT_ZERO_DB), L"Set gain to 0dB");
+  for (const auto& [id, tip] : {std::pair{IDC_OUTPUT_LINK, L"Link L and R"}, std::pair{IDC_OUTPUT_MUTE, L"Mute"},
+                                std::pair{IDC_OUTPUT_ZERO_DB, L"Set gain to 0dB"}}) {
+    AddTool(Item(id), tip);
+    AddFocusTool(Item(id), tip);
+  }
   ActivateToolTip(true);
   for (const int id :
        {IDC_OUTPUT_LEFT_FADER, IDC_OUTPUT_RIGHT_FADER, IDC_OUTPUT_LINK, IDC_OUTPUT_MUTE, IDC_OUTPUT_ZERO_DB}) {
@@ -83,6 +86,11 @@ void FormStereoOutputCtrl::ShowVolumesUnavailable() {
 
 bool FormStereoOutputCtrl::OnCommand(int controlId, int notifyCode, HWND control) {
   if (meters_.OnCommand(control, notifyCode)) return true;
+  // The buttons' tips show while they have the keyboard focus too.
+  if (notifyCode == BN_SETFOCUS || notifyCode == BN_KILLFOCUS) {
+    ShowFocusTip(control, notifyCode == BN_SETFOCUS);
+    return true;
+  }
   if (notifyCode != BN_CLICKED) return false;
   switch (controlId) {
     case IDC_OUTPUT_LINK:

@@ -8,9 +8,8 @@ HWND WtlToolTip::CreateToolTip(HWND owner, DWORD style) {
   if (toolTip_ != nullptr) return nullptr;
   INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&init);
-  toolTip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | style, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                               ::GetModuleHandleW(nullptr), nullptr);
+  toolTip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | style, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   owner_ = owner;
   return toolTip_;
 }
@@ -48,6 +47,40 @@ bool WtlToolTip::SetToolText(HWND control, const wchar_t* text) {
   TTTOOLINFOW tool = ToolFor(owner_, control, text);
   ::SendMessageW(toolTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   return true;
+}
+
+namespace {
+
+// Known by the control itself and no id, apart from its mouse tool (the
+// owner and the control).
+TTTOOLINFOW FocusToolFor(HWND control, const wchar_t* text) {
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  tool.hwnd = control;
+  tool.uId = 0;
+  tool.lpszText = const_cast<wchar_t*>(text);
+  return tool;
+}
+
+}  // namespace
+
+bool WtlToolTip::AddFocusTool(HWND control, const wchar_t* text) {
+  if (toolTip_ == nullptr || control == nullptr) return false;
+  TTTOOLINFOW tool = FocusToolFor(control, text);
+  return ::SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+}
+
+// Under the control, where the mouse pointer would not cover it.
+void WtlToolTip::ShowFocusTip(HWND control, bool show) {
+  if (toolTip_ == nullptr || control == nullptr) return;
+  TTTOOLINFOW tool = FocusToolFor(control, nullptr);
+  if (show) {
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    ::SendMessageW(toolTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(rect.left + (rect.right - rect.left) / 2, rect.bottom));
+  }
+  ::SendMessageW(toolTip_, TTM_TRACKACTIVATE, show ? TRUE : FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
 void WtlToolTip::SetMaxTipWidth(int width) {

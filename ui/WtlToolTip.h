@@ -18,6 +18,11 @@ class WtlToolTip {
 
   bool AddTool(HWND control, const wchar_t* text = LPSTR_TEXTCALLBACKW);
   bool SetToolText(HWND control, const wchar_t* text);
+  // A second tool for control with the same text, shown at the control
+  // while it has the keyboard focus (ShowFocusTip), as the mouse shows the
+  // first.
+  bool AddFocusTool(HWND control, const wchar_t* text);
+  void ShowFocusTip(HWND control, bool show);
   void SetMaxTipWidth(int width);
   void ActivateToolTip(bool active);
   void RelayEvent(const MSG& message);

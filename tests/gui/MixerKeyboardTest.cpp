@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "mixer/MixerRules.h"
@@ -124,6 +125,33 @@ TEST_F(MixerKeyboard, EnterPressesTheFocusedButton) {
   Press(VK_RETURN);
   EXPECT_TRUE(IsChecked(strip, IDC_OUTPUT_MUTE));
   EXPECT_EQ(ItemText(strip, IDC_OUTPUT_LEFT_GAIN), L"M");
+}
+
+// Whether a tooltip of this thread shows.
+bool ATipShows() {
+  bool shows = false;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM found) {
+        wchar_t className[32] = {};
+        ::GetClassNameW(window, className, 32);
+        if (std::wstring(className) == TOOLTIPS_CLASSW && ::IsWindowVisible(window) != FALSE) {
+          *reinterpret_cast<bool*>(found) = true;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shows));
+  return shows;
+}
+
+TEST_F(MixerKeyboard, AButtonsTipShowsWhileItHasTheKeyboardFocus) {
+  EXPECT_FALSE(ATipShows());
+  ASSERT_TRUE(TakeFocus(::GetDlgItem(mixer_->OutputStripWindow(0), IDC_OUTPUT_LINK)));
+  PumpUntilIdle();
+  EXPECT_TRUE(ATipShows());
+  ASSERT_TRUE(TakeFocus(mixer_->GridWindow()));
+  PumpUntilIdle();
+  EXPECT_FALSE(ATipShows());
 }
 
 }  // namespace
