@@ -12,12 +12,6 @@
 
 namespace {
 
-// A step the simulator posts to itself through the frame's queue, so it
-// comes after what was posted before it (wParam: the step).
-constexpr UINT kSimulationStepMessage = WM_APP + 20;
-constexpr WPARAM kArrivalStep = 1;
-constexpr WPARAM kPlugDemoStep = 2;
-
 constexpr wchar_t kInterfaceName[] = L"\\\\?\\ROOT#ZEMI#0000#{92d905aa-53e4-45e2-a45f-8a7929cc1c90}";
 
 // The broadcast the system sends when the driver's interface appears. The
@@ -45,8 +39,11 @@ const DEV_BROADCAST_DEVICEINTERFACE_W* ArrivalRecord() {
 
 }  // namespace
 
+// The demo's interfaces are there before the panel connects, as ones
+// plugged in before log-on are: the frame's first connection reads them
+// and the tree is whole in its first paint.
 SimulationMode::SimulationMode() {
-  driver_.Unload();
+  LoadDemoScenario(driver_);
   SetCurrentDeviceIo(&driver_);
 }
 
@@ -76,22 +73,11 @@ void SimulationMode::Attach(MainFrame& frame) {
       }
     }
   }
-  driver_.Load();
-  ::PostMessageW(frame_, kSimulationStepMessage, kArrivalStep, 0);
-  ::PostMessageW(frame_, kSimulationStepMessage, kPlugDemoStep, 0);
 }
 
 bool SimulationMode::OnFrameMessage(HWND frame, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   if (frame != frame_) return false;
   switch (message) {
-    case kSimulationStepMessage:
-      if (wParam == kArrivalStep) {
-        SendArrival();
-      } else if (wParam == kPlugDemoStep) {
-        LoadDemoScenario(driver_);
-      }
-      result = 0;
-      return true;
     // The window menu's submenus report as system commands on Windows; a
     // plain command is taken too.
     case WM_SYSCOMMAND:

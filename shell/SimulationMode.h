@@ -1,9 +1,10 @@
 #pragma once
 // -simulate: every connection of the panel goes to an in-process simulated
-// driver playing the demo. The driver arrives after the frame exists, as a
-// real one would, and the window menu gets a "Simulator" submenu to plug
-// and unplug devices, raise an error counter, change the rate as an ASIO
-// host would and restart the driver.
+// driver playing the demo. The driver and the demo's devices are there
+// before the frame connects, as interfaces plugged in before log-on are,
+// and the window menu gets a "Simulator" submenu to plug and unplug
+// devices, raise an error counter, change the rate as an ASIO host would
+// and restart the driver.
 #include <windows.h>
 
 #include <cstdint>
@@ -13,8 +14,8 @@
 
 class SimulationMode : public FrameMessageHook {
  public:
-  // Installs the driver, not yet loaded, for every connection opened from
-  // now on.
+  // Installs the driver, loaded with the demo's devices, for every
+  // connection opened from now on.
   SimulationMode();
   // After the frame is gone: the client's device connections close while
   // the driver still answers, then the system's device I/O comes back.
@@ -22,8 +23,8 @@ class SimulationMode : public FrameMessageHook {
   SimulationMode(const SimulationMode&) = delete;
   SimulationMode& operator=(const SimulationMode&) = delete;
 
-  // Adds the submenu and loads the driver, whose arrival and demo devices
-  // then reach the frame through its message queue.
+  // Adds the submenu; the frame has the driver's state from its first
+  // connection.
   void Attach(MainFrame& frame);
 
   bool OnFrameMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

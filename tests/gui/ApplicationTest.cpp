@@ -64,20 +64,20 @@ std::vector<TreeEntry> DemoTree(std::vector<TreeEntry> devices) {
   return entries;
 }
 
-TEST(Simulation, TheDriverArrivesAfterTheFrameAndTheMenuDrivesIt) {
+TEST(Simulation, TheDemoIsThereAtTheFirstConnectionAndTheMenuDrivesIt) {
   AppModule::Get().SetCommandLine(L"-notray -simulate");
   {
     SimulationMode simulation;
     MainFrame frame(ScratchKeyPath());
     ASSERT_NE(frame.CreateFrame(RECT{100, 100, 650, 520}), nullptr);
-    // Created before the driver is there: the notice.
-    EXPECT_FALSE(TheClient().IsOpen());
-    EXPECT_TRUE(TreeEntries(frame.Selection().Tree()).empty());
+    // The demo's interfaces were plugged in before the panel started: the
+    // tree is whole before the frame is first shown, with no message read.
+    EXPECT_TRUE(TheClient().IsOpen());
+    const HWND tree = frame.Selection().Tree();
+    EXPECT_EQ(TreeEntries(tree), DemoTree({{1, L"Zemi"}, {1, L"Zemi"}, {1, L"Plugin1"}}));
     simulation.Attach(frame);
     ::ShowWindow(frame.Handle(), SW_SHOW);
-    const HWND tree = frame.Selection().Tree();
-    ASSERT_TRUE(PumpUntil([tree] { return TreeEntries(tree).size() == 10; }));
-    EXPECT_EQ(TreeEntries(tree), DemoTree({{1, L"Zemi"}, {1, L"Zemi"}, {1, L"Plugin1"}}));
+    PumpUntilIdle();
     EXPECT_EQ(StatusText(frame.StatusBarWindow(), 1), L"Streaming state: Running");
     EXPECT_EQ(StatusText(frame.StatusBarWindow(), 2), L"Current sampling rate: 48.000 kHz");
 

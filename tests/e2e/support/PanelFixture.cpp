@@ -76,11 +76,18 @@ HWND PanelFixture::StartPanel(std::wstring_view arguments, PanelProcess** starte
     ADD_FAILURE() << "the panel's window did not appear";
     return nullptr;
   }
-  // The demo's devices join the tree from a message that the start posts
-  // before it shows (or hides) the window: once they are there, the start
-  // is over and the window has its first state.
+  // The demo's devices are in the tree from the frame's first connection;
+  // once the program waits for input, the start is over and the window has
+  // its first state (shown or hidden).
   if (!WaitUntil([&] { return PageTreeItemCount(window) > kFixedPageCount; }, kStartTimeoutMs)) {
     ADD_FAILURE() << "the demo's devices did not appear in the page tree";
+    return nullptr;
+  }
+  // Shown last, unless it starts hidden.
+  const bool hidden = arguments.find(L"-hide") != std::wstring_view::npos;
+  if (!process->WaitForIdle(kStartTimeoutMs) ||
+      (!hidden && !WaitUntil([&] { return ::IsWindowVisible(window) != FALSE; }, kStartTimeoutMs))) {
+    ADD_FAILURE() << "the panel's start did not end";
     return nullptr;
   }
   return window;

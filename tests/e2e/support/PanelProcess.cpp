@@ -83,8 +83,8 @@ bool PanelProcess::Start(const std::wstring& path, std::wstring_view arguments) 
   BOOL started = FALSE;
   for (int attempt = 0; attempt < 3 && started == FALSE; ++attempt) {
     if (attempt > 0) ::Sleep(200);
-    started = ::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &info);
+    started = ::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &info);
   }
   if (started == FALSE) return false;
   ::CloseHandle(info.hThread);
@@ -107,4 +107,8 @@ void PanelProcess::Terminate() {
   if (!IsRunning()) return;
   ::TerminateProcess(process_, 255);
   ::WaitForSingleObject(process_, 5000);
+}
+
+bool PanelProcess::WaitForIdle(DWORD timeoutMs) const {
+  return process_ != nullptr && ::WaitForInputIdle(process_, timeoutMs) == 0;
 }

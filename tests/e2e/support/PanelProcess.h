@@ -48,6 +48,9 @@ class PanelProcess {
   // The exit code once the process has ended, or nullopt after timeoutMs.
   std::optional<DWORD> WaitForExit(DWORD timeoutMs) const;
   void Terminate();
+  // Until the program waits in its message loop with nothing to do: its
+  // start is over. False after timeoutMs.
+  bool WaitForIdle(DWORD timeoutMs) const;
 
  private:
   HANDLE process_ = nullptr;
