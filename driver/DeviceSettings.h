@@ -58,6 +58,9 @@ struct DeviceSettings {
   SettingsOptional<bool> volumeBypass;
   std::vector<SettingsEchoValue> echo;
   DriverWideSettings driverWide;
+  // The effect's maximum delay, read with the echo values when saving; not
+  // in the file.
+  std::uint32_t echoMaxDelayMs = 0;
 };
 
 // Why a file, or a file on a device, was refused: the line (from 1; 0 when

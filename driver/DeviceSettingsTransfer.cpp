@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 namespace {
@@ -53,19 +54,34 @@ WavbusStatus ReadEchoChannels(WavbusDevice& device, std::uint32_t* channels) {
   return status;
 }
 
+// One channel's value, read as the effect takes it: one entry, and the
+// reply must name that one entry, or a driver that answers otherwise would
+// have its zeros saved and loaded back.
+WavbusStatus ReadEchoChannelValue(WavbusDevice& device, std::uint32_t parameter, std::uint32_t channel,
+                                  std::uint32_t* value) {
+  WAVBUS_PLUGIN_PARAMS params{};
+  params.parameter = parameter;
+  params.countOrValue = 1;
+  params.entries[0].channel = channel;
+  const WavbusStatus status = device.GetPluginParameters(&params);
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+  if (params.countOrValue != 1 || params.entries[0].channel != channel) return WAVBUS_STATUS_INVALID_PARAMETER;
+  *value = params.entries[0].value;
+  return WAVBUS_STATUS_SUCCESS;
+}
+
 WavbusStatus ReadEchoSettings(WavbusDevice& device, DeviceSettings* settings) {
   std::uint32_t channels = 0;
   WavbusStatus status = ReadEchoChannels(device, &channels);
   if (status != WAVBUS_STATUS_SUCCESS || channels == 0) return status;
+  status = ReadEchoValue(device, kWavbusEchoMaxDelayMs, &settings->echoMaxDelayMs);
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
   for (std::uint32_t parameter : {kWavbusEchoDelayMs, kWavbusEchoAmplification}) {
-    WAVBUS_PLUGIN_PARAMS params{};
-    params.parameter = parameter;
-    params.countOrValue = channels;
-    for (std::uint32_t channel = 0; channel < channels; ++channel) params.entries[channel].channel = channel;
-    status = device.GetPluginParameters(&params);
-    if (status != WAVBUS_STATUS_SUCCESS) return status;
-    for (std::uint32_t i = 0; i < channels; ++i) {
-      settings->echo.push_back(SettingsEchoValue{parameter, params.entries[i].channel, params.entries[i].value, 0});
+    for (std::uint32_t channel = 0; channel < channels; ++channel) {
+      std::uint32_t value = 0;
+      status = ReadEchoChannelValue(device, parameter, channel, &value);
+      if (status != WAVBUS_STATUS_SUCCESS) return status;
+      settings->echo.push_back(SettingsEchoValue{parameter, channel, value, 0});
     }
   }
   return WAVBUS_STATUS_SUCCESS;
@@ -90,22 +106,62 @@ WavbusStatus ReadDriverWide(WavbusClient& client, DriverWideSettings* settings) 
   return status;
 }
 
-void AddEchoEntry(WAVBUS_PLUGIN_PARAMS& params, std::uint32_t channel, std::uint32_t value) {
-  params.entries[params.countOrValue++] = WAVBUS_PLUGIN_ENTRY{channel, value};
+// The writes of one parameter, pair by pair as the effect takes them:
+// a pair the file names a channel of, its other channel as the driver holds
+// it; a last channel without a partner alone.
+WavbusStatus PlanEchoPairs(WavbusDevice& device, std::uint32_t parameter,
+                           const std::vector<const SettingsEchoValue*>& byChannel, std::uint32_t channels,
+                           std::vector<WAVBUS_PLUGIN_PARAMS>* writes) {
+  for (std::uint32_t left = 0; left < channels; left += 2) {
+    const std::uint32_t count = left + 1 < channels ? 2 : 1;
+    bool named = false;
+    for (std::uint32_t i = 0; i < count; ++i) named = named || byChannel[left + i] != nullptr;
+    if (!named) continue;
+    WAVBUS_PLUGIN_PARAMS params{};
+    params.parameter = parameter;
+    params.countOrValue = count;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      params.entries[i].channel = left + i;
+      if (byChannel[left + i] != nullptr) {
+        params.entries[i].value = byChannel[left + i]->value;
+        continue;
+      }
+      const WavbusStatus status = ReadEchoChannelValue(device, parameter, left + i, &params.entries[i].value);
+      if (status != WAVBUS_STATUS_SUCCESS) return status;
+    }
+    writes->push_back(params);
+  }
+  return WAVBUS_STATUS_SUCCESS;
 }
 
-WavbusStatus CheckSampleRate(const DriverWideSettings& settings, WavbusClient& client, SettingsProblem* problem) {
+// Whether the driver takes the file's rate: one it offers (never a DSD
+// rate), and no ban on rate changes that stays on while it is sent. Reads
+// only; a rate it would refuse is in problem.
+WavbusStatus CheckDriverWide(const DriverWideSettings& settings, WavbusClient& client, SettingsProblem* problem) {
   if (!settings.sampleRate.present) return WAVBUS_STATUS_SUCCESS;
   WAVBUS_SAMPLE_RATES rates{};
-  const WavbusStatus status = client.GetSampleRates(&rates);
+  WavbusStatus status = client.GetSampleRates(&rates);
   if (status != WAVBUS_STATUS_SUCCESS) return status;
   const std::uint32_t* begin = rates.rates;
   const std::uint32_t* end = begin + std::min<std::uint32_t>(rates.count, kWavbusMaxSampleRates);
   const std::uint32_t rate = settings.sampleRate.value;
-  if (!IsDsdRate(rate) && std::find(begin, end, rate) != end) return WAVBUS_STATUS_SUCCESS;
   problem->line = settings.sampleRate.line;
-  problem->what = "the driver does not offer the sample rate " + std::to_string(rate) + " Hz";
-  return WAVBUS_STATUS_INVALID_PARAMETER;
+  if (IsDsdRate(rate) || std::find(begin, end, rate) == end) {
+    problem->what = "the driver does not offer the sample rate " + std::to_string(rate) + " Hz";
+    return WAVBUS_STATUS_SUCCESS;
+  }
+  std::uint32_t policy = 0;
+  status = client.GetStreamingPolicy(&policy);
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
+  const bool banned = (policy & kWavbusPolicyForbidRateChange) != 0;
+  const bool stays = !settings.forbidRateChange.present || settings.forbidRateChange.value;
+  if (rate != rates.currentRate && banned && stays) {
+    problem->what = "the sample rate cannot change to " + std::to_string(rate) +
+                    " Hz: sample rate changes are forbidden, and the file keeps them forbidden";
+    return WAVBUS_STATUS_SUCCESS;
+  }
+  *problem = {};
+  return WAVBUS_STATUS_SUCCESS;
 }
 
 // Every destination's volume and every crosspoint of the pins read.
@@ -191,8 +247,8 @@ WavbusStatus PlanDeviceSettings(const DeviceSettings& settings, WavbusDevice& de
     if (status == WAVBUS_STATUS_SUCCESS) status = ReadEchoValue(device, kWavbusEchoMaxDelayMs, &maxDelayMs);
     if (status != WAVBUS_STATUS_SUCCESS) return status;
   }
-  plan->delays.parameter = kWavbusEchoDelayMs;
-  plan->amplifications.parameter = kWavbusEchoAmplification;
+  std::vector<const SettingsEchoValue*> delays(channels, nullptr);
+  std::vector<const SettingsEchoValue*> amplifications(channels, nullptr);
   for (const SettingsEchoValue& echo : settings.echo) {
     if (echo.channel >= channels) {
       ++plan->skipped;
@@ -205,72 +261,103 @@ WavbusStatus PlanDeviceSettings(const DeviceSettings& settings, WavbusDevice& de
                       std::to_string(maxDelayMs) + " ms";
       return WAVBUS_STATUS_INVALID_PARAMETER;
     }
-    AddEchoEntry(delay ? plan->delays : plan->amplifications, echo.channel, echo.value);
+    (delay ? delays : amplifications)[echo.channel] = &echo;
+    ++plan->echoValues;
   }
+  status = PlanEchoPairs(device, kWavbusEchoDelayMs, delays, channels, &plan->echo);
+  if (status == WAVBUS_STATUS_SUCCESS) {
+    status = PlanEchoPairs(device, kWavbusEchoAmplification, amplifications, channels, &plan->echo);
+  }
+  if (status != WAVBUS_STATUS_SUCCESS) return status;
 
   plan->driverWide = settings.driverWide;
-  return CheckSampleRate(settings.driverWide, client, problem);
+  return CheckDriverWide(settings.driverWide, client, &plan->driverWideProblem);
 }
 
-WavbusStatus ApplyDeviceSettings(SettingsPlan& plan, WavbusDevice& device, WavbusClient& client, bool driverWide) {
-  WavbusStatus status = WAVBUS_STATUS_SUCCESS;
+WavbusStatus ApplyDeviceSettings(SettingsPlan& plan, WavbusDevice& device, WavbusClient& client, bool driverWide,
+                                 SettingsApplyReport* report) {
+  SettingsApplyReport unused;
+  if (report == nullptr) report = &unused;
+  *report = {};
+  if (driverWide && !plan.driverWideProblem.what.empty()) return WAVBUS_STATUS_INVALID_PARAMETER;
+  // Every request in order with its name, so a failure part-way can say
+  // what is in force and what is not.
+  struct Step {
+    std::string name;
+    std::function<WavbusStatus()> send;
+  };
+  std::vector<Step> steps;
   if (!plan.volumes.empty()) {
-    status = device.SetMixerVolumes(plan.volumes.data(), static_cast<std::uint32_t>(plan.volumes.size()));
-    if (status != WAVBUS_STATUS_SUCCESS) return status;
+    steps.push_back(
+        {"the volumes",
+         [&] { return device.SetMixerVolumes(plan.volumes.data(), static_cast<std::uint32_t>(plan.volumes.size())); }});
   }
   if (!plan.weights.empty()) {
-    status = device.SetMixerWeights(plan.weights.data(), static_cast<std::uint32_t>(plan.weights.size()));
-    if (status != WAVBUS_STATUS_SUCCESS) return status;
+    steps.push_back(
+        {"the crosspoints",
+         [&] { return device.SetMixerWeights(plan.weights.data(), static_cast<std::uint32_t>(plan.weights.size())); }});
   }
   if (plan.volumeBypass.present) {
-    status = device.SetVolumeBypass(plan.volumeBypass.value);
-    if (status != WAVBUS_STATUS_SUCCESS) return status;
+    steps.push_back({"the volume bypass", [&] { return device.SetVolumeBypass(plan.volumeBypass.value); }});
   }
-  for (const WAVBUS_PLUGIN_PARAMS* params : {&plan.delays, &plan.amplifications}) {
-    if (params->countOrValue == 0) continue;
-    status = device.SetPluginParameters(*params);
-    if (status != WAVBUS_STATUS_SUCCESS) return status;
+  for (const WAVBUS_PLUGIN_PARAMS& params : plan.echo) {
+    std::string name = params.parameter == kWavbusEchoDelayMs ? "the echo delay" : "the echo amplification";
+    name += params.countOrValue == 2 ? "s of channels " + std::to_string(params.entries[0].channel + 1) + " and " +
+                                           std::to_string(params.entries[1].channel + 1)
+                                     : " of channel " + std::to_string(params.entries[0].channel + 1);
+    steps.push_back({std::move(name), [&device, &params] { return device.SetPluginParameters(params); }});
   }
-  if (!driverWide) return WAVBUS_STATUS_SUCCESS;
-
-  const DriverWideSettings& wide = plan.driverWide;
-  if (wide.driverBufferStep.present || wide.asioBufferStep.present) {
-    // The third word goes back as the driver gave it; a step the file does
-    // not name stays as it is.
-    WAVBUS_BUFFER_SIZES sizes{};
-    status = client.GetBufferSizes(&sizes);
-    if (status != WAVBUS_STATUS_SUCCESS) return status;
-    const std::uint32_t driverStep =
-        wide.driverBufferStep.present ? wide.driverBufferStep.value : sizes.driverBufferStep;
-    const std::uint32_t asioStep = wide.asioBufferStep.present ? wide.asioBufferStep.value : sizes.asioBufferStep;
-    if (driverStep != sizes.driverBufferStep || asioStep != sizes.asioBufferStep) {
-      status = client.SetBufferSizes(driverStep, asioStep, sizes.thirdSetting);
+  if (driverWide) {
+    const DriverWideSettings& wide = plan.driverWide;
+    if (wide.driverBufferStep.present || wide.asioBufferStep.present) {
+      steps.push_back({"the buffer sizes", [&] {
+                         // The third word goes back as the driver gave it; a
+                         // step the file does not name stays as it is.
+                         WAVBUS_BUFFER_SIZES sizes{};
+                         const WavbusStatus status = client.GetBufferSizes(&sizes);
+                         if (status != WAVBUS_STATUS_SUCCESS) return status;
+                         const std::uint32_t driverStep =
+                             wide.driverBufferStep.present ? wide.driverBufferStep.value : sizes.driverBufferStep;
+                         const std::uint32_t asioStep =
+                             wide.asioBufferStep.present ? wide.asioBufferStep.value : sizes.asioBufferStep;
+                         if (driverStep == sizes.driverBufferStep && asioStep == sizes.asioBufferStep) return status;
+                         return client.SetBufferSizes(driverStep, asioStep, sizes.thirdSetting);
+                       }});
+    }
+    // A policy that lifts the ban on rate changes goes before the rate, one
+    // that sets it after, so the file's rate is not refused by either.
+    std::uint32_t policy = 0;
+    std::uint32_t wanted = 0;
+    if (wide.forbidRateChange.present) {
+      const WavbusStatus status = client.GetStreamingPolicy(&policy);
       if (status != WAVBUS_STATUS_SUCCESS) return status;
+      wanted = wide.forbidRateChange.value ? (policy | kWavbusPolicyForbidRateChange)
+                                           : (policy & ~kWavbusPolicyForbidRateChange);
     }
-  }
-  // A policy that lifts the ban on rate changes goes before the rate, one
-  // that sets it after, so the file's rate is not refused by either.
-  std::uint32_t policy = 0;
-  std::uint32_t wanted = 0;
-  if (wide.forbidRateChange.present) {
-    status = client.GetStreamingPolicy(&policy);
-    if (status != WAVBUS_STATUS_SUCCESS) return status;
-    wanted = wide.forbidRateChange.value ? (policy | kWavbusPolicyForbidRateChange)
-                                         : (policy & ~kWavbusPolicyForbidRateChange);
-  }
-  const bool lifts = (policy & kWavbusPolicyForbidRateChange) != 0 && (wanted & kWavbusPolicyForbidRateChange) == 0;
-  if (lifts) {
-    status = client.SetStreamingPolicy(wanted, kWavbusSettingTimeoutMs);
-    if (status != WAVBUS_STATUS_SUCCESS) return status;
-  }
-  if (wide.sampleRate.present) {
-    WAVBUS_SAMPLE_RATES rates{};
-    status = client.GetSampleRates(&rates);
-    if (status == WAVBUS_STATUS_SUCCESS && rates.currentRate != wide.sampleRate.value) {
-      status = client.SetSampleRate(wide.sampleRate.value, kWavbusSettingTimeoutMs);
+    const bool lifts = (policy & kWavbusPolicyForbidRateChange) != 0 && (wanted & kWavbusPolicyForbidRateChange) == 0;
+    Step policyStep{"the sample rate policy",
+                    [&client, wanted] { return client.SetStreamingPolicy(wanted, kWavbusSettingTimeoutMs); }};
+    if (lifts) steps.push_back(policyStep);
+    if (wide.sampleRate.present) {
+      steps.push_back({"the sample rate", [&] {
+                         WAVBUS_SAMPLE_RATES rates{};
+                         const WavbusStatus status = client.GetSampleRates(&rates);
+                         if (status != WAVBUS_STATUS_SUCCESS || rates.currentRate == wide.sampleRate.value) {
+                           return status;
+                         }
+                         return client.SetSampleRate(wide.sampleRate.value, kWavbusSettingTimeoutMs);
+                       }});
     }
-    if (status != WAVBUS_STATUS_SUCCESS) return status;
+    if (!lifts && wanted != policy) steps.push_back(policyStep);
   }
-  if (!lifts && wanted != policy) status = client.SetStreamingPolicy(wanted, kWavbusSettingTimeoutMs);
-  return status;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const WavbusStatus status = steps[i].send();
+    if (status == WAVBUS_STATUS_SUCCESS) {
+      report->applied.push_back(steps[i].name);
+      continue;
+    }
+    for (std::size_t k = i; k < steps.size(); ++k) report->notApplied.push_back(steps[k].name);
+    return status;
+  }
+  return WAVBUS_STATUS_SUCCESS;
 }

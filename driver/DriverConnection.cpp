@@ -16,6 +16,10 @@ bool DriverConnection::Start(HWND window) {
   const bool cleared = client_.ClearDeviceList();
   bool changed = false;
   client_.UpdateDeviceList(&changed);
+  // Read now, while a device is connected, so the about box and the
+  // diagnostics can still tell the version once the last one is gone.
+  WAVBUS_DRIVER_INFO info{};
+  client_.GetDriverInfo(&info);
   return cleared || changed;
 }
 

@@ -120,5 +120,10 @@ WavbusStatus WavbusApiContext::IoctlRecord(std::uint32_t code, const void* in, s
 }
 
 WavbusStatus WavbusApiContext::GetDriverInfo(WAVBUS_DRIVER_INFO* info) {
-  return IoctlRecord(IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, info, sizeof(*info));
+  const WavbusStatus status = IoctlRecord(IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, info, sizeof(*info));
+  if (status == WAVBUS_STATUS_SUCCESS) {
+    lastDriverInfo_ = *info;
+    hasLastDriverInfo_ = true;
+  }
+  return status;
 }

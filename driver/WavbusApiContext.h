@@ -46,6 +46,13 @@ class WavbusApiContext {
                      std::uint32_t* bytesReturned = nullptr, bool* truncated = nullptr);
 
   WavbusStatus GetDriverInfo(WAVBUS_DRIVER_INFO* info);
+  // The last driver info read with success through this object, kept when
+  // the connection closes (the driver's interface goes with its last
+  // device); false when none was read.
+  bool LastDriverInfo(WAVBUS_DRIVER_INFO* info) const {
+    if (hasLastDriverInfo_) *info = lastDriverInfo_;
+    return hasLastDriverInfo_;
+  }
 
   // kWavbusRequestTimeLimitMs unless set; INFINITE waits without a limit.
   void SetRequestTimeLimit(DWORD milliseconds) { requestTimeLimitMs_ = milliseconds; }
@@ -64,6 +71,8 @@ class WavbusApiContext {
   HANDLE handle_ = nullptr;
   WnEvent completion_;
   DeviceIo* io_ = nullptr;  // the seam this connection was opened through
+  WAVBUS_DRIVER_INFO lastDriverInfo_{};
+  bool hasLastDriverInfo_ = false;
   DWORD requestTimeLimitMs_ = kWavbusRequestTimeLimitMs;
 };
 

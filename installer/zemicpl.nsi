@@ -11,7 +11,9 @@
 ;   OUTFILE       the installer to write
 ;
 ; Command line (installer):   /S  silent;  /LOGON=1 or /LOGON=0  start at
-;                             log-on or not (default 1);  /D=folder  last
+;                             log-on or not (default 1, or as the earlier
+;                             install had it);  /DOWNGRADE  install over a
+;                             newer version;  /D=folder  last
 ; Command line (uninstaller): /S  silent;  /REMOVESETTINGS  also remove the
 ;                             window placement of the user who runs it
 
@@ -32,6 +34,7 @@ ManifestDPIAwareness "PerMonitorV2,System"
 !include LogicLib.nsh
 !include FileFunc.nsh
 !include Sections.nsh
+!include WordFunc.nsh
 
 !define PRODUCT "Zemi Control Panel"
 !define PUBLISHER "Calvex"
@@ -45,6 +48,10 @@ ManifestDPIAwareness "PerMonitorV2,System"
 ; How long a running copy may take to end before the user is asked, in
 ; steps of 100 ms.
 !define END_WAIT_STEPS 100
+; The install folder's only permissions: administrators and SYSTEM full
+; control, users read and execute, nothing inherited. Files in it inherit
+; them.
+!define FOLDER_SDDL "D:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -123,9 +130,46 @@ FunctionEnd
 !insertmacro DefineEndAndDeletePanel ""
 !insertmacro DefineEndAndDeletePanel "un."
 
+; The Run value starts the folder's zemicpl.exe in every user's session, and
+; the next setup runs it elevated (-exit): a folder outside Program Files
+; (/D=) would otherwise inherit write access for every user from its parent.
+; Whatever fails here stops the install before a file is written.
+Function LockDownFolder
+  CreateDirectory "$INSTDIR"
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${FOLDER_SDDL}", i 1, *p .r1, p 0) i .r0'
+  ${If} $0 != 0
+    System::Call 'advapi32::GetSecurityDescriptorDacl(p r1, *i .r2, *p .r3, *i .r4) i .r0'
+    ${If} $0 != 0
+      ; DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION on
+      ; a file object (1); 0 is ERROR_SUCCESS.
+      System::Call 'advapi32::SetNamedSecurityInfoW(w "$INSTDIR", i 1, i 0x80000004, p 0, p 0, p r3, p 0) i .r0'
+    ${Else}
+      StrCpy $0 "no DACL"
+    ${EndIf}
+    System::Call 'kernel32::LocalFree(p r1)'
+  ${Else}
+    StrCpy $0 "no security descriptor"
+  ${EndIf}
+  ${If} $0 != 0
+    MessageBox MB_ICONSTOP "The permissions of $INSTDIR could not be set (error $0)." /SD IDOK
+    DetailPrint "The permissions of $INSTDIR could not be set (error $0)"
+    SetErrorLevel 2
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; Whether a panel ran before the install ended it: the frame's window class.
+Var PanelWasRunning
+!define PANEL_WINDOW_CLASS "{D2E79E7A-AA66-4f7c-B6A4-EFA3B66A605B}"
+
 Section "!${PRODUCT}" SecPanel
   SectionIn RO
+  FindWindow $0 "${PANEL_WINDOW_CLASS}"
+  ${If} $0 != 0
+    StrCpy $PanelWasRunning 1
+  ${EndIf}
   Call EndAndDeletePanel
+  Call LockDownFolder
   SetOutPath "$INSTDIR"
   File "/oname=${EXE}" "${PANEL}"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
@@ -152,6 +196,19 @@ Section "Start at log-on (hidden in the tray)" SecLogOn
   WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\${EXE}" -hide'
 SectionEnd
 
+; The panel the install ended comes back as it starts at log-on, hidden in
+; the tray, with the user's rights: -restart has the desktop's shell start
+; it, not this elevated setup.
+Section "-Restart"
+  ${If} $PanelWasRunning == 1
+    DetailPrint "Starting ${PRODUCT} again"
+    ExecWait '"$INSTDIR\${EXE}" -restart' $0
+    ${If} $0 != 0
+      DetailPrint "${PRODUCT} could not be started again; it starts at the next log-on or from the Start menu"
+    ${EndIf}
+  ${EndIf}
+SectionEnd
+
 Function .onInit
   !insertmacro PrepareMachineWide
   ; Over an earlier install, its folder, unless /D chose another.
@@ -160,7 +217,31 @@ Function .onInit
   ${AndIf} $INSTDIR == "$PROGRAMFILES64\Zemi"
     StrCpy $INSTDIR $0
   ${EndIf}
+  ; Over an earlier install, its start-at-log-on choice, unless /LOGON=
+  ; says otherwise below.
+  ${If} $0 != ""
+    ReadRegStr $1 HKLM "${RUN_KEY}" "${RUN_VALUE}"
+    ${If} $1 == ""
+      !insertmacro UnselectSection ${SecLogOn}
+    ${EndIf}
+  ${EndIf}
   ${GetParameters} $0
+  ; An older setup does not replace a newer install unless asked: silent
+  ; mode needs /DOWNGRADE, and ends with exit code 3 without it.
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  ${If} $1 != ""
+    ${VersionCompare} "$1" "${VERSION}" $2
+    ClearErrors
+    ${GetOptions} $0 "/DOWNGRADE" $3
+    ${If} $2 == 1
+    ${AndIf} ${Errors}
+      MessageBox MB_YESNO|MB_ICONEXCLAMATION "${PRODUCT} $1 is installed, which is newer than this setup's ${VERSION}.$\r$\nInstall the older version over it?" /SD IDNO IDYES downgrade
+      DetailPrint "${PRODUCT} $1 is installed, newer than ${VERSION}: not replaced"
+      SetErrorLevel 3
+      Quit
+    downgrade:
+    ${EndIf}
+  ${EndIf}
   ClearErrors
   ${GetOptions} $0 "/LOGON=" $1
   ${IfNot} ${Errors}

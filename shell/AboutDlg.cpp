@@ -84,10 +84,16 @@ void CAboutDlg::ShowVersions() {
   const bool open = client.IsOpen();
   WAVBUS_DRIVER_INFO info{};
   const WavbusStatus status = open ? client.GetDriverInfo(&info) : WAVBUS_STATUS_NOT_OPENED;
-  const DriverInfoValues driver{info.interfaceMajor, info.interfaceMinor,   info.driverMajor,
-                                info.driverMinor,    info.driverSubVersion, info.buildFlags};
+  const auto values = [](const WAVBUS_DRIVER_INFO& read) {
+    return DriverInfoValues{read.interfaceMajor, read.interfaceMinor,   read.driverMajor,
+                            read.driverMinor,    read.driverSubVersion, read.buildFlags};
+  };
+  WAVBUS_DRIVER_INFO last{};
+  const bool hasLast = client.LastDriverInfo(&last);
+  const DriverInfoValues lastValues = values(last);
   const std::wstring copyright = LoadResourceString(::GetModuleHandleW(nullptr), IDS_ABOUT_COPYRIGHT);
-  const std::wstring text = AboutText(PanelVersionText(), open, status, driver, copyright);
+  const std::wstring text =
+      AboutText(PanelVersionText(), open, status, values(info), hasLast ? &lastValues : nullptr, copyright);
   ::SetDlgItemTextW(Handle(), IDC_ABOUT_TEXT, text.c_str());
 }
 

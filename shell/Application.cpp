@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "driver/WnHandle.h"
 #include "shell/AppModule.h"
@@ -9,6 +10,7 @@
 #include "shell/InitialWindowRect.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageLoop.h"
+#include "shell/ShellLaunch.h"
 #include "shell/SimulationMode.h"
 
 namespace {
@@ -21,6 +23,21 @@ std::optional<ScreenRect> DesktopRect() {
   RECT rect{};
   if (::GetWindowRect(::GetDesktopWindow(), &rect) == FALSE) return std::nullopt;
   return ScreenRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// -restart, from the elevated setup after an upgrade: the panel again, as it
+// starts at log-on, but started by the desktop's shell so that it runs with
+// the user's rights, not the setup's. 0 when the shell took the request.
+int RestartAsUser() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length == MAX_PATH) return 1;
+  std::wstring directory(path, length);
+  directory.erase(directory.find_last_of(L'\\') + 1);
+  const HRESULT initialised = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const bool started = StartThroughShell(path, L"-hide", directory);
+  if (SUCCEEDED(initialised)) ::CoUninitialize();
+  return started ? 0 : 1;
 }
 
 }  // namespace
@@ -52,6 +69,7 @@ void ActivateOtherInstance() {
 int RunApplication(const wchar_t* commandLine) {
   const std::wstring_view options = commandLine != nullptr ? commandLine : L"";
   if (HasCommandLineOption(options, L"-exit", true)) return ExitOtherInstance();
+  if (HasCommandLineOption(options, L"-restart", true)) return RestartAsUser();
 
   const DWORD mutexError = singleInstanceMutex.Create(nullptr, true, kInstanceIdentifier);
   if (singleInstanceMutex.Get() == nullptr || mutexError == ERROR_ALREADY_EXISTS) {

@@ -9,6 +9,7 @@
 #include "driver/WavbusDevice.h"
 #include "driver/WavbusText.h"
 #include "pages/ShowStatusError.h"
+#include "pages/StatusErrorText.h"
 #include "pages/WideFieldText.h"
 #include "res/resource.h"
 #include "shell/DeviceChooserDlg.h"
@@ -19,6 +20,7 @@
 #include "shell/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/OwnedHandle.h"
+#include "ui/SystemErrorText.h"
 
 namespace {
 
@@ -47,8 +49,8 @@ FileHandle OpenFile(const std::wstring& path, DWORD access, DWORD share, DWORD d
   return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
-std::wstring SystemErrorText(const wchar_t* what, DWORD error) {
-  return std::wstring(what) + L" (error " + std::to_wstring(error) + L").";
+std::wstring FileErrorText(const wchar_t* what, DWORD error) {
+  return std::wstring(what) + L".\n" + SystemErrorText(error);
 }
 
 // The device to act on: the one given while it is connected, the only one,
@@ -172,8 +174,13 @@ void SaveDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
     ShowStatusError(owner, kFailure, status);
     return;
   }
+  SettingsProblem problem;
+  if (!SettingsLoadBack(settings, &problem)) {
+    ShowError(owner, Widen(UnsavedFileText(problem)));
+    return;
+  }
   const DWORD error = WriteWholeFile(path, WriteSettingsFile(settings));
-  if (error != ERROR_SUCCESS) ShowError(owner, SystemErrorText(L"The settings file could not be written", error));
+  if (error != ERROR_SUCCESS) ShowError(owner, FileErrorText(L"The settings file could not be written", error));
 }
 
 WAVBUS_DEVICE_ID LoadDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
@@ -189,7 +196,7 @@ WAVBUS_DEVICE_ID LoadDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
     return {};
   }
   if (error != ERROR_SUCCESS) {
-    ShowError(owner, SystemErrorText(L"The settings file could not be read", error));
+    ShowError(owner, FileErrorText(L"The settings file could not be read", error));
     return {};
   }
   DeviceSettings settings;
@@ -223,8 +230,16 @@ WAVBUS_DEVICE_ID LoadDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
 
   // The device may have changed while the box was open: check again.
   if (check() == nullptr) return {};
-  const WavbusStatus status = ApplyDeviceSettings(plan, *device, client, confirmation.DriverWide());
-  if (status != WAVBUS_STATUS_SUCCESS) ShowStatusError(owner, kFailure, status);
+  if (confirmation.DriverWide() && !plan.driverWideProblem.what.empty()) {
+    ShowError(owner, Widen(RefusedFileText(plan.driverWideProblem)));
+    return {};
+  }
+  SettingsApplyReport report;
+  const WavbusStatus status = ApplyDeviceSettings(plan, *device, client, confirmation.DriverWide(), &report);
+  if (status != WAVBUS_STATUS_SUCCESS) {
+    ShowError(owner, StatusErrorText(L"Loading the device settings stopped part-way", status, StatusName(status)) +
+                         L"\n" + Widen(AppliedPartText(report)));
+  }
   return chosen;
 }
 

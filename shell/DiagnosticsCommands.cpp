@@ -1,5 +1,6 @@
 #include "shell/DiagnosticsCommands.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -8,9 +9,11 @@
 #include "shell/DiagnosticsGather.h"
 #include "shell/DiagnosticsReport.h"
 #include "shell/PanelVersion.h"
+#include "shell/SimulationMode.h"
 #include "shell/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/OwnedHandle.h"
+#include "ui/SystemErrorText.h"
 
 namespace {
 
@@ -76,25 +79,57 @@ DWORD WriteTextFile(const std::wstring& path, const std::wstring& text) {
   return written == bytes.size() ? 0 : ERROR_WRITE_FAULT;
 }
 
-std::wstring SystemErrorText(DWORD error) {
-  wchar_t text[512] = {};
-  const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                        text, sizeof(text) / sizeof(text[0]), nullptr);
-  std::wstring message(text, length);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
-    message.pop_back();
-  }
-  return message.empty() ? L"Error " + std::to_wstring(error) + L'.' : message;
-}
-
 void ShowFailure(HWND owner, const std::wstring& text) {
   ShowMessageBox(owner, text.c_str(), ApplicationTitle(), MB_ICONERROR | MB_OK);
+}
+
+std::wstring WindowsVersionText() {
+  // GetVersionEx answers what the manifest declares; ntdll tells the truth.
+  using RtlGetVersionFunction = LONG(WINAPI*)(RTL_OSVERSIONINFOW*);
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  const FARPROC proc = ntdll != nullptr ? ::GetProcAddress(ntdll, "RtlGetVersion") : nullptr;
+  RTL_OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+  if (proc == nullptr || reinterpret_cast<RtlGetVersionFunction>(reinterpret_cast<void (*)()>(proc))(&info) != 0) {
+    return {};
+  }
+  return std::to_wstring(info.dwMajorVersion) + L'.' + std::to_wstring(info.dwMinorVersion) + L'.' +
+         std::to_wstring(info.dwBuildNumber);
+}
+
+std::wstring ArchitectureText() {
+  SYSTEM_INFO info{};
+  ::GetNativeSystemInfo(&info);
+  switch (info.wProcessorArchitecture) {
+    case PROCESSOR_ARCHITECTURE_AMD64:
+      return L"x64";
+    case PROCESSOR_ARCHITECTURE_INTEL:
+      return L"x86";
+    case PROCESSOR_ARCHITECTURE_ARM64:
+      return L"ARM64";
+    default:
+      return L"architecture " + std::to_wstring(info.wProcessorArchitecture);
+  }
+}
+
+DiagnosticsSystem CurrentSystem() {
+  DiagnosticsSystem system;
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  wchar_t text[32];
+  std::swprintf(text, sizeof(text) / sizeof(text[0]), L"%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay,
+                now.wHour, now.wMinute, now.wSecond);
+  system.dateTime = text;
+  system.windowsVersion = WindowsVersionText();
+  system.architecture = ArchitectureText();
+  system.simulated = SimulationMode::Active();
+  return system;
 }
 
 }  // namespace
 
 std::wstring CurrentDiagnosticsReport() {
-  return DiagnosticsReportText(GatherDiagnostics(TheClient(), PanelVersionText()));
+  return DiagnosticsReportText(GatherDiagnostics(TheClient(), PanelVersionText(), CurrentSystem()));
 }
 
 bool CopyDiagnostics(HWND owner) {

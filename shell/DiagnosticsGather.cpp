@@ -8,6 +8,7 @@
 #include "driver/WavbusDevice.h"
 #include "mixer/EchoRules.h"
 #include "mixer/MixerItems.h"
+#include "pages/WideFieldText.h"
 
 namespace {
 
@@ -59,12 +60,40 @@ void ReadDevice(WavbusDevice* connection, DiagnosticsDevice& device, MixerItems&
   }
 }
 
+// The channel list as the channel pages read it, each with its device's
+// name from the client's list.
+DiagnosticsRead<std::vector<DiagnosticsChannel>> ReadChannels(WavbusCplClient& client, bool inputs) {
+  DiagnosticsRead<std::vector<DiagnosticsChannel>> read;
+  auto list = std::make_unique<WAVBUS_CHANNEL_LIST>();
+  read.status = inputs ? client.GetAsioInChannels(list.get()) : client.GetAsioOutChannels(list.get());
+  if (read.status != WAVBUS_STATUS_SUCCESS) return read;
+  const std::uint32_t count = std::min<std::uint32_t>(list->count, kWavbusMaxChannels);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    WAVBUS_CHANNEL_INFO info{};
+    DiagnosticsChannel channel;
+    channel.status = client.GetChannelInfo(list->channels[i], &info);
+    if (channel.status == WAVBUS_STATUS_SUCCESS) {
+      const WavbusDevice* device = client.FindDevice(info.deviceIdLow, info.deviceIdHigh);
+      channel.device = device != nullptr ? WideFieldText(device->Info().deviceName) : L"unknown device";
+      channel.name = WideFieldText(info.channelName);
+    }
+    read.value.push_back(std::move(channel));
+  }
+  return read;
+}
+
 }  // namespace
 
-DiagnosticsSnapshot GatherDiagnostics(WavbusCplClient& client, std::wstring panelVersion) {
+DiagnosticsSnapshot GatherDiagnostics(WavbusCplClient& client, std::wstring panelVersion, DiagnosticsSystem system) {
   DiagnosticsSnapshot snapshot;
   snapshot.panelVersion = std::move(panelVersion);
-  snapshot.driverInfo.status = client.GetDriverInfo(&snapshot.driverInfo.value);
+  snapshot.system = std::move(system);
+  if (client.IsOpen()) snapshot.driverInfo.status = client.GetDriverInfo(&snapshot.driverInfo.value);
+  if (client.LastDriverInfo(&snapshot.lastDriverInfo.value)) snapshot.lastDriverInfo.status = WAVBUS_STATUS_SUCCESS;
+  snapshot.connected = client.IsOpen() && client.DeviceCount() != 0;
+  if (!snapshot.connected) return snapshot;
+  snapshot.asioInputs = ReadChannels(client, true);
+  snapshot.asioOutputs = ReadChannels(client, false);
   snapshot.streaming.status = client.GetStreamingStatus(&snapshot.streaming.value);
   snapshot.rates.status = client.GetSampleRates(&snapshot.rates.value);
   snapshot.buffers.status = client.GetBufferSizes(&snapshot.buffers.value);

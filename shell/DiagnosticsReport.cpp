@@ -74,6 +74,36 @@ std::wstring DeviceName(const WAVBUS_DEVICE_INFO& info) {
   return WideFieldText(info.deviceName) + L" (" + WideFieldText(info.serialNumber) + L')';
 }
 
+std::wstring Hex4(std::uint16_t value) {
+  wchar_t text[8];
+  std::swprintf(text, sizeof(text) / sizeof(text[0]), L"0x%04X", static_cast<unsigned>(value));
+  return text;
+}
+
+std::wstring OrUnknown(const std::wstring& text) { return text.empty() ? L"unknown" : text; }
+
+void AddSystem(Report& report, const DiagnosticsSystem& system) {
+  report.Line(0, L"Date and time", OrUnknown(system.dateTime));
+  report.Line(0, L"Windows", OrUnknown(system.windowsVersion) + L", " + OrUnknown(system.architecture));
+  report.Line(0, L"Simulated driver (-simulate)", YesNo(system.simulated));
+}
+
+void AddChannels(Report& report, std::wstring_view title,
+                 const DiagnosticsRead<std::vector<DiagnosticsChannel>>& read) {
+  report.Line(1, title, ReadText(read, [](const auto& channels) { return std::to_wstring(channels.size()); }));
+  if (read.status != WAVBUS_STATUS_SUCCESS) return;
+  for (const DiagnosticsChannel& channel : read.value) {
+    report.Line(2, channel.status == WAVBUS_STATUS_SUCCESS ? channel.device + L": " + channel.name
+                                                           : FailureText(channel.status));
+  }
+}
+
+std::wstring DriverVersionText(const WAVBUS_DRIVER_INFO& info) {
+  return std::to_wstring(info.driverMajor) + L'.' + std::to_wstring(info.driverMinor) + L'.' +
+         std::to_wstring(info.driverSubVersion) +
+         ((info.buildFlags & kWavbusBuildFlagDebug) != 0 ? L" (debug)" : L" (release)");
+}
+
 void AddDriver(Report& report, const DiagnosticsRead<WAVBUS_DRIVER_INFO>& read) {
   report.Line(0, L"Driver");
   const WAVBUS_DRIVER_INFO& info = read.value;
@@ -96,6 +126,7 @@ void AddDevices(Report& report, const DiagnosticsRead<std::vector<DiagnosticsDev
     const std::uint32_t flags = device.info.flags;
     report.Line(1, WideFieldText(device.info.deviceName));
     report.Line(2, L"Serial", WideFieldText(device.info.serialNumber));
+    report.Line(2, L"USB vendor and product id", Hex4(device.info.vendorId) + L' ' + Hex4(device.info.productId));
     report.Line(2, L"High-speed port", YesNo((flags & kWavbusDeviceFlagHighSpeed) != 0));
     report.Line(2, L"Selected for streaming", YesNo((flags & kWavbusDeviceFlagStreaming) != 0));
     report.Line(2, L"Echo effect", YesNo((flags & kWavbusDeviceFlagEcho) != 0));
@@ -222,12 +253,33 @@ std::wstring DiagnosticsReportText(const DiagnosticsSnapshot& snapshot) {
   Report report;
   report.Line(0, L"Zemi Control Panel diagnostics");
   report.Line(0, L"Panel version", snapshot.panelVersion);
+  AddSystem(report, snapshot.system);
   report.Blank();
+  if (!snapshot.connected) {
+    report.Line(0, L"No device connected.");
+    report.Blank();
+  }
+  if (!snapshot.connected && snapshot.driverInfo.status != WAVBUS_STATUS_SUCCESS) {
+    // The driver answers only while a device is connected.
+    report.Line(0, L"Driver");
+    const WAVBUS_DRIVER_INFO& info = snapshot.lastDriverInfo.value;
+    report.Line(1, L"Driver version",
+                snapshot.lastDriverInfo.status != WAVBUS_STATUS_SUCCESS
+                    ? std::wstring(L"not read since the panel started")
+                    : DriverVersionText(info) + L", interface " + std::to_wstring(info.interfaceMajor) + L'.' +
+                          std::to_wstring(info.interfaceMinor) + L", read while a device was connected");
+    return report.Take();
+  }
   AddDriver(report, snapshot.driverInfo);
+  if (!snapshot.connected) return report.Take();
   report.Blank();
   AddDevices(report, snapshot.devices);
   report.Blank();
   AddStreaming(report, snapshot);
+  report.Blank();
+  report.Line(0, L"ASIO channels");
+  AddChannels(report, L"Inputs", snapshot.asioInputs);
+  AddChannels(report, L"Outputs", snapshot.asioOutputs);
   report.Blank();
   AddSettings(report, snapshot);
   if (snapshot.devices.status == WAVBUS_STATUS_SUCCESS) {

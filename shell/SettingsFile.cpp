@@ -53,13 +53,36 @@ std::string AmplificationText(std::uint32_t value) {
   return text;
 }
 
+// Control characters (a device's name may hold a tab) as escapes, so each
+// item stays on one line.
 std::string Quoted(std::string_view text) {
   std::string quoted = "\"";
   for (char c : text) {
-    if (c == '"' || c == '\\') quoted.push_back('\\');
-    quoted.push_back(c);
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += {'\\', c};
+    } else if (c == '\t') {
+      quoted += "\\t";
+    } else if (c == '\r') {
+      quoted += "\\r";
+    } else if (c == '\n') {
+      quoted += "\\n";
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof(escape), "\\x%02X", static_cast<unsigned>(byte));
+      quoted += escape;
+    } else {
+      quoted.push_back(c);
+    }
   }
   return quoted + "\"";
+}
+
+int HexDigit(char c) {
+  return c >= '0' && c <= '9'   ? c - '0'
+         : c >= 'A' && c <= 'F' ? c - 'A' + 10
+         : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                : -1;
 }
 
 const char* OnOff(bool on) { return on ? "on" : "off"; }
@@ -150,8 +173,7 @@ class LineParser {
           if (c == '"') break;
           if (static_cast<unsigned char>(c) < 0x20) return Fail("quoted text holds a control character");
           if (c == '\\') {
-            if (i == text.size() || (text[i] != '"' && text[i] != '\\')) return Fail("unknown escape in quoted text");
-            token.text.push_back(text[i++]);
+            if (!Unescape(text, &i, &token.text)) return Fail("unknown escape in quoted text");
           } else {
             token.text.push_back(c);
           }
@@ -161,6 +183,39 @@ class LineParser {
         while (i < text.size() && text[i] != ' ' && text[i] != '\t') token.text.push_back(text[i++]);
       }
       tokens_.push_back(std::move(token));
+    }
+  }
+
+  // The escape after a backslash at text[*i]: \" \\ \t \r \n or \x and two
+  // hexadecimal digits of a control character.
+  static bool Unescape(std::string_view text, std::size_t* i, std::string* out) {
+    if (*i == text.size()) return false;
+    const char c = text[(*i)++];
+    switch (c) {
+      case '"':
+      case '\\':
+        out->push_back(c);
+        return true;
+      case 't':
+        out->push_back('\t');
+        return true;
+      case 'r':
+        out->push_back('\r');
+        return true;
+      case 'n':
+        out->push_back('\n');
+        return true;
+      case 'x': {
+        if (text.size() - *i < 2) return false;
+        const int high = HexDigit(text[*i]);
+        const int low = HexDigit(text[*i + 1]);
+        if (high < 0 || low < 0 || high * 16 + low >= 0x20) return false;
+        out->push_back(static_cast<char>(high * 16 + low));
+        *i += 2;
+        return true;
+      }
+      default:
+        return false;
     }
   }
 
@@ -227,10 +282,7 @@ class LineParser {
     std::uint32_t value = 0;
     for (std::size_t i = 2; shaped && i < text->size(); ++i) {
       const char c = (*text)[i];
-      const int digit = c >= '0' && c <= '9'   ? c - '0'
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                               : -1;
+      const int digit = HexDigit(c);
       if (digit < 0) return Fail("the pin id \"" + *text + "\" is not 0x and 1 to 8 hexadecimal digits");
       value = value << 4 | static_cast<std::uint32_t>(digit);
     }
@@ -440,6 +492,37 @@ std::string WriteSettingsFile(const DeviceSettings& settings) {
   if (wide.asioBufferStep.present) line("asio-buffer " + std::to_string(wide.asioBufferStep.value));
   if (wide.forbidRateChange.present) line(std::string("forbid-rate-change ") + OnOff(wide.forbidRateChange.value));
   return file;
+}
+
+bool SettingsLoadBack(const DeviceSettings& settings, SettingsProblem* problem) {
+  const auto refuse = [problem](std::string what) {
+    *problem = SettingsProblem{0, std::move(what)};
+    return false;
+  };
+  const auto inRange = [](int gain) { return gain >= kSettingsMinGain && gain <= kSettingsMaxGain; };
+  constexpr const char* kGainRange = " dB, outside -60.00 to 6.00 dB";
+  for (const SettingsVolume& volume : settings.volumes) {
+    if (inRange(volume.volume)) continue;
+    return refuse("the volume of " + Quoted(DestinationName(volume.pin)) + " " + IdText(volume.pin) + " is " +
+                  GainText(volume.volume) + kGainRange);
+  }
+  for (const SettingsWeight& weight : settings.weights) {
+    if (inRange(weight.weight)) continue;
+    return refuse("the weight to " + Quoted(DestinationName(weight.outputPin)) + " " + IdText(weight.outputPin) +
+                  " from " + Quoted(SourceName(weight.inputPin)) + " " + IdText(weight.inputPin) + " is " +
+                  GainText(weight.weight) + kGainRange);
+  }
+  for (const SettingsEchoValue& echo : settings.echo) {
+    const std::string channel = " of channel " + std::to_string(echo.channel + 1) + " is ";
+    if (echo.parameter == kWavbusEchoAmplification && echo.value > kSettingsMaxAmplification) {
+      return refuse("the echo amplification" + channel + AmplificationText(echo.value) + ", above 1.000");
+    }
+    if (echo.parameter == kWavbusEchoDelayMs && echo.value > settings.echoMaxDelayMs) {
+      return refuse("the echo delay" + channel + std::to_string(echo.value) + " ms, above this device's maximum of " +
+                    std::to_string(settings.echoMaxDelayMs) + " ms");
+    }
+  }
+  return true;
 }
 
 bool ParseSettingsFile(std::string_view text, DeviceSettings* settings, SettingsProblem* problem) {

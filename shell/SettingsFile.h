@@ -12,6 +12,12 @@ inline constexpr std::string_view kSettingsFileVersionLine = "zemi-settings 1";
 // The whole file, lines ended with CR LF.
 std::string WriteSettingsFile(const DeviceSettings& settings);
 
+// Whether the file written from settings loads back as it is: gains from
+// -60.00 to 6.00 dB, echo amplifications up to 1.000 and delays up to the
+// effect's maximum. False with the first value that could not be kept, its
+// pin or channel and why, in problem (line 0).
+bool SettingsLoadBack(const DeviceSettings& settings, SettingsProblem* problem);
+
 // Parses a whole file. On any fault nothing is kept: false, with the line
 // and what was wrong in problem. Refused: text that is not UTF-8, a missing
 // or other version line, unknown keys, malformed or missing values, values

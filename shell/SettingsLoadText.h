@@ -4,6 +4,7 @@
 // refused.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "driver/DeviceSettingsTransfer.h"
 
@@ -13,3 +14,8 @@ std::string LoadSummaryText(const DeviceSettings& file, const std::string& devic
 std::string SkippedItemsText(std::uint32_t skipped);
 // "The settings file was not loaded.\nLine 4: <what>." (no line for 0).
 std::string RefusedFileText(const SettingsProblem& problem);
+// Why Save refused: the value a file could not load back.
+std::string UnsavedFileText(const SettingsProblem& problem);
+// What an apply that stopped part-way left in force and what not:
+// "Applied and in force: the volumes, ....\nNot applied: ...."
+std::string AppliedPartText(const SettingsApplyReport& report);

@@ -43,6 +43,7 @@ const DEV_BROADCAST_DEVICEINTERFACE_W* ArrivalRecord() {
 // plugged in before log-on are: the frame's first connection reads them
 // and the tree is whole in its first paint.
 SimulationMode::SimulationMode() {
+  active_ = true;
   LoadDemoScenario(driver_);
   SetCurrentDeviceIo(&driver_);
 }
@@ -53,6 +54,7 @@ SimulationMode::~SimulationMode() {
   bool changed = false;
   if (!TheClient().IsOpen()) TheClient().UpdateDeviceList(&changed);
   SetCurrentDeviceIo(nullptr);
+  active_ = false;
 }
 
 void SimulationMode::Attach(MainFrame& frame) {

@@ -31,6 +31,9 @@ class SimulationMode : public FrameMessageHook {
 
   SimDriver& Driver() { return driver_; }
 
+  // Whether the panel runs with the simulated driver (-simulate) now.
+  static bool Active() { return active_; }
+
   // The window-menu commands.
   static constexpr UINT kPlugCommand = 0x1010;
   static constexpr UINT kUnplugCommand = 0x1020;
@@ -39,6 +42,7 @@ class SimulationMode : public FrameMessageHook {
   static constexpr UINT kRestartCommand = 0x1050;
 
  private:
+  static inline bool active_ = false;
   void RunCommand(UINT command);
   void SendArrival();
   void PlugDevice();

@@ -19,10 +19,12 @@ std::wstring TrayTooltipText(std::wstring_view productName, bool clientOpen, std
                              std::uint32_t readStatus, const StatusBarTexts& panes) {
   std::wstring text(productName);
   text += L'\n';
-  if (clientOpen && deviceCount == 0) {
+  if (!clientOpen || deviceCount == 0) {
+    // As the main window's notice says: the driver's control interface goes
+    // with its last device, so a closed client is no device to the user.
     text += L"No device connected";
-  } else if (!clientOpen || readStatus != 0) {
-    // "Driver not available." or "Streaming state unknown".
+  } else if (readStatus != 0) {
+    // "Streaming state unknown".
     text += WithoutFullStop(panes.streamingState);
   } else {
     text += WithoutPrefix(panes.samplingRate, kSamplingRatePrefix);

@@ -7,8 +7,9 @@
 
 #include "shell/StatusBarText.h"
 
-// The product name, then on a second line the driver's absence, "No device
-// connected", or the sampling rate and the streaming state in the status
+// The product name, then on a second line "No device connected" (also for
+// a closed client, as the main window says), "Streaming state unknown", or
+// the sampling rate and the streaming state in the status
 // bar's words as panes shows them after a read with readStatus (0 =
 // success): "48.000 kHz, Running". The icon cuts it to its 127 characters.
 std::wstring TrayTooltipText(std::wstring_view productName, bool clientOpen, std::size_t deviceCount,

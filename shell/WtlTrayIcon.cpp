@@ -58,11 +58,22 @@ bool WtlTrayIcon::InstallIcon(HWND frame, const wchar_t* tooltip, HICON icon, UI
   // which runs with less privilege, unless it lets it through.
   if (taskbarCreated_ != 0) ::ChangeWindowMessageFilterEx(frame, taskbarCreated_, MSGFLT_ALLOW, nullptr);
   installed_ = CallShellNotifyIcon(NIM_ADD, data_) != FALSE;
+  RetryUnlessInstalled();
   return installed_;
+}
+
+void WtlTrayIcon::RetryUnlessInstalled() const {
+  if (data_.hWnd == nullptr) return;
+  if (installed_ || !wanted_) {
+    ::KillTimer(data_.hWnd, kTrayRetryTimer);
+  } else {
+    ::SetTimer(data_.hWnd, kTrayRetryTimer, kTrayRetryMs, nullptr);
+  }
 }
 
 void WtlTrayIcon::RemoveIcon() {
   wanted_ = false;
+  RetryUnlessInstalled();
   if (!installed_) return;
   data_.uFlags = 0;
   CallShellNotifyIcon(NIM_DELETE, data_);
@@ -91,6 +102,7 @@ bool WtlTrayIcon::SetTooltip(const wchar_t* tooltip) {
 void WtlTrayIcon::AddAgain() {
   data_.uFlags = kIconFlags;
   installed_ = CallShellNotifyIcon(NIM_ADD, data_) != FALSE || CallShellNotifyIcon(NIM_MODIFY, data_) != FALSE;
+  RetryUnlessInstalled();
 }
 
 // Everything but WM_DESTROY is left alone without an icon: the close box then
@@ -104,6 +116,15 @@ bool WtlTrayIcon::ProcessTrayMessage(HWND frame, UINT message, WPARAM wParam, LP
   }
   if (taskbarCreated_ != 0 && message == taskbarCreated_ && wanted_) {
     AddAgain();
+    result = 0;
+    return true;
+  }
+  if (message == WM_TIMER && wParam == kTrayRetryTimer) {
+    if (wanted_ && !installed_) {
+      AddAgain();
+    } else {
+      RetryUnlessInstalled();
+    }
     result = 0;
     return true;
   }

@@ -2,12 +2,18 @@
 // The frame's notification-area icon: a context menu from it, a double-click
 // that brings the frame back, and a close box that only hides the frame while
 // the icon exists. The icon comes back when the taskbar is made anew, and an
-// add that failed (no taskbar yet at log-on) is tried again then.
+// add that failed (no taskbar yet, or one too busy at log-on to answer) is
+// tried again then and on a timer of the frame until it succeeds.
 #include <windows.h>
 #include <shellapi.h>
 
 // Callback message of the icon, sent to the frame.
 inline constexpr UINT WM_TRAY_NOTIFY = WM_USER + 100;
+
+// The frame's timer that tries a failed add again, and its period. A shell
+// that timed out at log-on is up already and sends no "TaskbarCreated".
+inline constexpr UINT_PTR kTrayRetryTimer = 1115;
+inline constexpr UINT kTrayRetryMs = 2000;
 
 class WtlTrayIcon {
  public:
@@ -19,7 +25,7 @@ class WtlTrayIcon {
   // Adds the icon for frame. The identifier is also the id of the menu
   // resource of the icon's context menu (in the executable). The icon stays
   // the caller's. Returns whether the icon is installed; when not, it is
-  // added when the taskbar announces itself.
+  // tried again every kTrayRetryMs and when the taskbar announces itself.
   bool InstallIcon(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier);
   void RemoveIcon();
   bool IsInstalled() const { return installed_; }
@@ -39,6 +45,9 @@ class WtlTrayIcon {
   void ShowTrayMenu(HWND frame) const;
   static void ShowFrame(HWND frame);
   void AddAgain();
+  // Starts the retry timer while an icon is wanted and not shown, else
+  // stops it.
+  void RetryUnlessInstalled() const;
 
   NOTIFYICONDATAW data_{};
   UINT taskbarCreated_ = 0;

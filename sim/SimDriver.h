@@ -100,6 +100,10 @@ class SimDriver final : public DeviceIo {
   // report it. False for an unknown device, a parameter other than delay or
   // amplification, or a channel beyond the room.
   bool SetEchoValue(WAVBUS_DEVICE_ID id, std::uint32_t parameter, std::uint32_t channel, std::uint32_t value);
+  // A volume (inputPin 0) or crosspoint weight held as it stands, beyond
+  // the range a request may set, as a driver may hold it. False for an
+  // unknown device or pin.
+  bool HoldGain(WAVBUS_DEVICE_ID id, std::uint32_t outputPin, std::uint32_t inputPin, std::int16_t gain);
 
   // The level meters' clock: stopped at a moment, or running again.
   void FreezeLevelClock(std::uint64_t ms);
@@ -130,6 +134,10 @@ class SimDriver final : public DeviceIo {
   // The reply of a plug-in read states `parameter` as its parameter word,
   // whatever was asked.
   bool SetReplyParameter(std::uint32_t parameter, std::uint32_t times = 1);
+  // The reply of a plug-in read for one parameter states `count` entries,
+  // or names `channel` in its first entry, whatever was asked.
+  bool SetReplyEntryCount(std::uint32_t parameter, std::uint32_t count, std::uint32_t times = 1);
+  bool SetReplyEntryChannel(std::uint32_t parameter, std::uint32_t channel, std::uint32_t times = 1);
   // The next `times` reads of one queue (the read code: reply or
   // notification queue) each hand out a notification with `messageCode`
   // ahead of what the queue holds, as a driver that keeps queuing would.

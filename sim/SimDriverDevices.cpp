@@ -348,6 +348,8 @@ WavbusStatus SimDriver::GetPluginParameters(Request& request) {
   status = device->GetPlugin(&params);
   if (status != WAVBUS_STATUS_SUCCESS) return status;
   TakeRecordCount(request.code, &params.countOrValue);
+  state_.faults.Take(SimFaultKind::kReplyEntryCount, request.code, &params.countOrValue, params.parameter);
+  state_.faults.Take(SimFaultKind::kReplyEntryChannel, request.code, &params.entries[0].channel, params.parameter);
   state_.faults.Take(SimFaultKind::kReplyParameter, request.code, &params.parameter);
   std::memcpy(request.out, &params, sizeof(params));
   request.bytes = sizeof(params);

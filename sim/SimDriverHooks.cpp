@@ -141,6 +141,21 @@ bool SimDriver::SetEchoValue(WAVBUS_DEVICE_ID id, std::uint32_t parameter, std::
   return true;
 }
 
+bool SimDriver::HoldGain(WAVBUS_DEVICE_ID id, std::uint32_t outputPin, std::uint32_t inputPin, std::int16_t gain) {
+  std::lock_guard<std::mutex> lock(lock_);
+  SimDevice* device = state_.FindDevice(id);
+  const int destination = device != nullptr ? device->FindDestination(outputPin) : -1;
+  if (destination < 0) return false;
+  if (inputPin == 0) {
+    device->pins[kWavbusPinKindHardwareOutputs].pins[static_cast<std::size_t>(destination)].volume = gain;
+    return true;
+  }
+  const int source = device->FindSource(inputPin);
+  if (source < 0) return false;
+  device->weights[static_cast<std::size_t>(destination)][static_cast<std::size_t>(source)].weight = gain;
+  return true;
+}
+
 void SimDriver::FreezeLevelClock(std::uint64_t ms) {
   std::lock_guard<std::mutex> lock(lock_);
   state_.levelClockFrozen = true;
@@ -166,6 +181,17 @@ bool SimDriver::FailPluginParameter(std::uint32_t code, WavbusStatus status, std
 bool SimDriver::SetReplyParameter(std::uint32_t parameter, std::uint32_t times) {
   std::lock_guard<std::mutex> lock(lock_);
   return state_.faults.Add(SimFaultKind::kReplyParameter, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, parameter, times);
+}
+
+bool SimDriver::SetReplyEntryCount(std::uint32_t parameter, std::uint32_t count, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kReplyEntryCount, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, count, times, parameter);
+}
+
+bool SimDriver::SetReplyEntryChannel(std::uint32_t parameter, std::uint32_t channel, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kReplyEntryChannel, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, channel, times,
+                           parameter);
 }
 
 bool SimDriver::UnterminatedText(std::uint32_t code, std::uint32_t times) {

@@ -13,16 +13,18 @@ inline constexpr std::uint32_t kSimAlways = 0xFFFFFFFFu;        // a rule that n
 inline constexpr std::uint32_t kSimAnyParameter = 0xFFFFFFFFu;  // a rule not limited to one plug-in parameter
 
 enum class SimFaultKind : std::uint8_t {
-  kFailControl,       // value: the status a control request fails with
-  kByteCount,         // value: the byte count a control request reports
-  kDelayReply,        // value: milliseconds before the reply to a request message is queued
-  kWithholdReply,     // the request message is carried out but never answered
-  kStaleReply,        // value: SimStaleReply; a reply with an older sequence comes first
-  kRecordCount,       // value: the count a control request's reply record states, whatever it holds
-  kUnterminatedText,  // the reply's text fields fill their whole field, without a terminator
-  kFailParameter,     // value: the status a plug-in request for the rule's parameter fails with
-  kReplyParameter,    // value: the parameter word the reply of a plug-in read states
-  kInterpose,         // value: the code of a notification a queue read hands out ahead of the queue
+  kFailControl,        // value: the status a control request fails with
+  kByteCount,          // value: the byte count a control request reports
+  kDelayReply,         // value: milliseconds before the reply to a request message is queued
+  kWithholdReply,      // the request message is carried out but never answered
+  kStaleReply,         // value: SimStaleReply; a reply with an older sequence comes first
+  kRecordCount,        // value: the count a control request's reply record states, whatever it holds
+  kUnterminatedText,   // the reply's text fields fill their whole field, without a terminator
+  kFailParameter,      // value: the status a plug-in request for the rule's parameter fails with
+  kReplyParameter,     // value: the parameter word the reply of a plug-in read states
+  kReplyEntryCount,    // value: the entry count the reply of a plug-in read for the rule's parameter states
+  kReplyEntryChannel,  // value: the channel the first entry of that reply names
+  kInterpose,          // value: the code of a notification a queue read hands out ahead of the queue
 };
 
 // How a stale reply precedes the right one.

@@ -5,16 +5,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "driver/DeviceSettingsTransfer.h"
 #include "driver/WavbusClient.h"
 #include "driver/WavbusDevice.h"
+#include "driver/WavbusIoctl.h"
 #include "driver/WavbusText.h"
 #include "sim/SimDemoScenario.h"
 #include "sim/SimDevice.h"
 #include "shell/SettingsFile.h"
+#include "shell/SettingsLoadText.h"
 #include "support/SimFixture.h"
 
 namespace {
@@ -111,7 +115,7 @@ TEST_F(DeviceSettingsTransfer, LoadingPutsBackWhatOthersChangedWithOneRequestPer
   EXPECT_EQ(plan.skipped, 0u);
   const std::uint64_t before = Controls();
   ASSERT_EQ(ApplyDeviceSettings(plan, *second_, client_, false), WAVBUS_STATUS_SUCCESS);
-  EXPECT_EQ(Controls() - before, 5u);  // volumes, weights, bypass, delays, amplifications
+  EXPECT_EQ(Controls() - before, 7u);  // volumes, weights, bypass, two pairs of delays and of amplifications
 
   OnDevice(demo_.second, [](const SimDevice& device) {
     const SimPin& out1 = device.pins[0].pins[static_cast<std::size_t>(device.FindDestination(AnalogOut(0)))];
@@ -123,6 +127,46 @@ TEST_F(DeviceSettingsTransfer, LoadingPutsBackWhatOthersChangedWithOneRequestPer
     EXPECT_EQ(weight.flags, kWavbusWeightFlagActive);
     EXPECT_EQ(device.echoDelayMs[2], 250u);
     EXPECT_FALSE(device.volumeBypass);
+    return 0;
+  });
+}
+
+// The effect reads one channel per request and takes writes pair by pair;
+// a reply that names other entries than the one asked fails the save
+// instead of saving zeros.
+TEST_F(DeviceSettingsTransfer, EchoValuesAreReadByChannelAndWrittenByPair) {
+  for (int fault = 0; fault < 2; ++fault) {
+    ASSERT_TRUE(fault == 0 ? sim_.SetReplyEntryCount(kWavbusEchoAmplification, kSimEchoChannels)
+                           : sim_.SetReplyEntryChannel(kWavbusEchoDelayMs, 5));
+    DeviceSettings settings;
+    EXPECT_EQ(ReadDeviceSettings(*second_, client_, &settings), WAVBUS_STATUS_INVALID_PARAMETER) << fault;
+    sim_.ClearFaults();
+  }
+
+  // Three channels: a file naming channel 1's delay sends the pair 0/1 with
+  // channel 0 as held; channel 2's amplification goes alone.
+  ASSERT_TRUE(sim_.SetEchoLimits(demo_.second, 3, 500));
+  ASSERT_TRUE(sim_.SetEchoValue(demo_.second, kWavbusEchoDelayMs, 0, 42));
+  SettingsPlan plan;
+  SettingsProblem problem;
+  ASSERT_EQ(PlanDeviceSettings(Parse("zemi-settings 1\n"
+                                     "echo-delay \"Channel 2\" 1 99\n"
+                                     "echo-amplification \"Channel 3\" 2 0.250\n"),
+                               *second_, client_, &plan, &problem),
+            WAVBUS_STATUS_SUCCESS);
+  ASSERT_EQ(plan.echo.size(), 2u);
+  EXPECT_EQ(plan.echoValues, 2u);
+  const auto entries = [](const WAVBUS_PLUGIN_PARAMS& params) {
+    return std::tuple(params.parameter, params.countOrValue, params.entries[0].channel, params.entries[0].value,
+                      params.entries[1].channel, params.entries[1].value);
+  };
+  EXPECT_EQ(entries(plan.echo[0]), std::tuple(kWavbusEchoDelayMs, 2u, 0u, 42u, 1u, 99u));
+  EXPECT_EQ(entries(plan.echo[1]), std::tuple(kWavbusEchoAmplification, 1u, 2u, 250u, 0u, 0u));
+  ASSERT_EQ(ApplyDeviceSettings(plan, *second_, client_, false), WAVBUS_STATUS_SUCCESS);
+  OnDevice(demo_.second, [](const SimDevice& device) {
+    EXPECT_EQ(device.echoDelayMs[0], 42u);
+    EXPECT_EQ(device.echoDelayMs[1], 99u);
+    EXPECT_EQ(device.echoAmplification[2], 250u);
     return 0;
   });
 }
@@ -168,7 +212,7 @@ TEST_F(DeviceSettingsTransfer, ItemsTheDeviceLacksAreSkippedAndValuesBeyondItAre
       WAVBUS_STATUS_SUCCESS);
   EXPECT_EQ(plan.skipped, 3u);
   EXPECT_EQ(plan.volumes.size(), 6u);
-  EXPECT_EQ(plan.delays.countOrValue, kSimEchoChannels);
+  EXPECT_EQ(plan.echoValues, 2u * kSimEchoChannels);
   // The device without the effect skips every echo line.
   ASSERT_EQ(PlanDeviceSettings(Parse(file), *first_, client_, &plan, &problem), WAVBUS_STATUS_SUCCESS);
   EXPECT_EQ(plan.skipped, 2u * kSimEchoChannels);
@@ -178,6 +222,8 @@ TEST_F(DeviceSettingsTransfer, ItemsTheDeviceLacksAreSkippedAndValuesBeyondItAre
     std::string to;
     const char* what;
   };
+  // A delay refuses the file; a rate the driver does not offer only the
+  // driver-wide part, and the device part still loads.
   const Case cases[] = {
       {"echo-delay \"Channel 3\" 2 250", "echo-delay \"Channel 3\" 2 501", "above this device's maximum of 500 ms"},
       {"sample-rate 48000", "sample-rate 2822400", "does not offer the sample rate 2822400 Hz"},
@@ -188,15 +234,124 @@ TEST_F(DeviceSettingsTransfer, ItemsTheDeviceLacksAreSkippedAndValuesBeyondItAre
     const std::size_t at = changed.find(c.from);
     ASSERT_NE(at, std::string::npos) << c.from;
     changed.replace(at, c.from.size(), c.to);
+    const int line =
+        static_cast<int>(std::count(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
     const std::uint64_t before = Controls();
     problem = {};
-    EXPECT_EQ(PlanDeviceSettings(Parse(changed), *second_, client_, &plan, &problem), WAVBUS_STATUS_INVALID_PARAMETER);
-    EXPECT_EQ(
-        problem.line,
-        static_cast<int>(std::count(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1)
-        << c.to;
-    EXPECT_NE(problem.what.find(c.what), std::string::npos) << problem.what;
-    EXPECT_LE(Controls() - before, 6u) << "only reads";
+    const WavbusStatus status = PlanDeviceSettings(Parse(changed), *second_, client_, &plan, &problem);
+    EXPECT_LE(Controls() - before, 16u) << "only reads";
+    if (c.to.starts_with("echo")) {
+      EXPECT_EQ(status, WAVBUS_STATUS_INVALID_PARAMETER);
+      EXPECT_EQ(problem.line, line);
+      EXPECT_NE(problem.what.find(c.what), std::string::npos) << problem.what;
+      continue;
+    }
+    ASSERT_EQ(status, WAVBUS_STATUS_SUCCESS) << c.to;
+    EXPECT_EQ(plan.driverWideProblem.line, line);
+    EXPECT_NE(plan.driverWideProblem.what.find(c.what), std::string::npos) << plan.driverWideProblem.what;
+    const std::uint64_t planned = Controls();
+    EXPECT_EQ(ApplyDeviceSettings(plan, *second_, client_, true), WAVBUS_STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(Controls(), planned) << "nothing sent";
+    EXPECT_EQ(ApplyDeviceSettings(plan, *second_, client_, false), WAVBUS_STATUS_SUCCESS);
+  }
+}
+
+// With rate changes forbidden and a file that keeps them forbidden, another
+// rate is known to be refused before anything is sent. A failure part-way
+// says what is in force and what is not.
+TEST_F(DeviceSettingsTransfer, RefusalsAreForeseenAndAStopPartWayListsWhatWasApplied) {
+  ASSERT_EQ(client_.SetStreamingPolicy(kWavbusPolicyForbidRateChange, kWavbusSettingTimeoutMs), WAVBUS_STATUS_SUCCESS);
+  DeviceSettings settings = Parse(Save(*second_));
+  settings.driverWide.sampleRate.value = 96000;
+  SettingsPlan plan;
+  SettingsProblem problem;
+  ASSERT_EQ(PlanDeviceSettings(settings, *second_, client_, &plan, &problem), WAVBUS_STATUS_SUCCESS);
+  EXPECT_NE(plan.driverWideProblem.what.find("rate changes are forbidden"), std::string::npos)
+      << plan.driverWideProblem.what;
+  const std::uint64_t before = Controls();
+  SettingsApplyReport report;
+  EXPECT_EQ(ApplyDeviceSettings(plan, *second_, client_, true, &report), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(Controls(), before);
+  // The file that lifts the ban gets its rate in.
+  settings.driverWide.forbidRateChange.value = false;
+  ASSERT_EQ(PlanDeviceSettings(settings, *second_, client_, &plan, &problem), WAVBUS_STATUS_SUCCESS);
+  EXPECT_EQ(plan.driverWideProblem.what, "");
+
+  ASSERT_TRUE(
+      sim_.FailPluginParameter(IOCTL_WAVBUS_SET_PLUGIN_PARAMETERS, WAVBUS_STATUS_TIMEOUT, kWavbusEchoAmplification));
+  EXPECT_EQ(ApplyDeviceSettings(plan, *second_, client_, true, &report), WAVBUS_STATUS_TIMEOUT);
+  EXPECT_EQ(report.applied,
+            (std::vector<std::string>{"the volumes", "the crosspoints", "the volume bypass",
+                                      "the echo delays of channels 1 and 2", "the echo delays of channels 3 and 4"}));
+  EXPECT_EQ(report.notApplied,
+            (std::vector<std::string>{"the echo amplifications of channels 1 and 2",
+                                      "the echo amplifications of channels 3 and 4", "the buffer sizes",
+                                      "the sample rate policy", "the sample rate"}));
+  EXPECT_EQ(
+      AppliedPartText(report),
+      "Applied and in force: the volumes, the crosspoints, the volume bypass, the echo delays of channels 1 and 2, "
+      "the echo delays of channels 3 and 4.\nNot applied: the echo amplifications of channels 1 and 2, the echo "
+      "amplifications of channels 3 and 4, the buffer sizes, the sample rate policy, the sample rate.");
+  EXPECT_EQ(sim_.Inspect([](const SimDriverState& state) { return state.settings.currentRate; }), 48000u);
+}
+
+// The extremes a driver may hold: each one either goes through Save and
+// Load unchanged, or Save refuses it and names it. Never a file that Load
+// refuses afterwards.
+TEST_F(DeviceSettingsTransfer, WhatSaveWritesLoadsBackOrSaveRefusesIt) {
+  struct Case {
+    std::function<bool(SimDriver&, WAVBUS_DEVICE_ID)> hold;
+    const char* refused;  // null: the round trip keeps the value
+  };
+  const auto gain = [](std::uint32_t in, std::int16_t value) {
+    return [in, value](SimDriver& sim, WAVBUS_DEVICE_ID id) { return sim.HoldGain(id, AnalogOut(2), in, value); };
+  };
+  const auto echo = [](std::uint32_t parameter, std::uint32_t value) {
+    return
+        [parameter, value](SimDriver& sim, WAVBUS_DEVICE_ID id) { return sim.SetEchoValue(id, parameter, 3, value); };
+  };
+  const Case cases[] = {
+      {gain(0, -32768), "volume of \"Analog Out 3\" 0x00010200 is -327.68 dB"},
+      {gain(0, 32767), "volume of \"Analog Out 3\" 0x00010200 is 327.67 dB"},
+      {gain(Out(0), -32768), "\"Analog Out 3\" 0x00010200 from \"Out 1\" 0x00030002 is -327.68 dB"},
+      {gain(Out(0), 32767), "from \"Out 1\" 0x00030002 is 327.67 dB"},
+      {gain(0, -6000), nullptr},
+      {gain(Out(0), 600), nullptr},
+      {echo(kWavbusEchoAmplification, 0), nullptr},
+      {echo(kWavbusEchoAmplification, 1000), nullptr},
+      {echo(kWavbusEchoAmplification, 1005), "echo amplification of channel 4 is 1.005"},
+      {echo(kWavbusEchoDelayMs, 0), nullptr},
+      {echo(kWavbusEchoDelayMs, 500), nullptr},
+      {echo(kWavbusEchoDelayMs, 501), "echo delay of channel 4 is 501 ms, above this device's maximum of 500 ms"},
+  };
+  for (const Case& c : cases) {
+    const std::string before = Save(*second_);
+    ASSERT_TRUE(c.hold(sim_, demo_.second));
+    DeviceSettings settings;
+    ASSERT_EQ(ReadDeviceSettings(*second_, client_, &settings), WAVBUS_STATUS_SUCCESS);
+    SettingsProblem problem;
+    const bool kept = SettingsLoadBack(settings, &problem);
+    if (c.refused != nullptr) {
+      EXPECT_FALSE(kept) << c.refused;
+      EXPECT_NE(problem.what.find(c.refused), std::string::npos) << problem.what;
+      // Put the device back for the next case.
+      SettingsPlan plan;
+      ASSERT_EQ(PlanDeviceSettings(Parse(before), *second_, client_, &plan, &problem), WAVBUS_STATUS_SUCCESS);
+      ASSERT_EQ(ApplyDeviceSettings(plan, *second_, client_, false), WAVBUS_STATUS_SUCCESS);
+      continue;
+    }
+    ASSERT_TRUE(kept) << problem.what;
+    const std::string file = Save(*second_);
+    // Another value in its place, then the file: the value is back.
+    ASSERT_EQ(sim_.OtherClientSetVolume(demo_.second, {AnalogOut(2), 0, 0, -100}), WAVBUS_STATUS_SUCCESS);
+    ASSERT_TRUE(sim_.SetEchoValue(demo_.second, kWavbusEchoDelayMs, 3, 7));
+    ASSERT_TRUE(sim_.SetEchoValue(demo_.second, kWavbusEchoAmplification, 3, 7));
+    ASSERT_EQ(sim_.OtherClientSetWeight(demo_.second, {AnalogOut(2), Out(0), -100, 0}), WAVBUS_STATUS_SUCCESS);
+    SettingsPlan plan;
+    ASSERT_EQ(PlanDeviceSettings(Parse(file), *second_, client_, &plan, &problem), WAVBUS_STATUS_SUCCESS)
+        << problem.what;
+    ASSERT_EQ(ApplyDeviceSettings(plan, *second_, client_, false), WAVBUS_STATUS_SUCCESS);
+    EXPECT_EQ(Save(*second_), file);
   }
 }
 
@@ -249,6 +404,9 @@ TEST(SettingsFile, MalformedFilesAreRefusedWithTheirLine) {
       {"zemi-settings 1\n[driver-wide]\ndriver-buffer 6\n", 3, "above 5"},
       {"zemi-settings 1\n[driver-wide]\nsample-rate 0\n", 3, "out of range"},
       {"zemi-settings 1\n[driver-wide]\n[driver-wide]\n", 3, "twice"},
+      {"zemi-settings 1\nname \"a\\x41\"\n", 2, "unknown escape"},  // only control characters
+      {"zemi-settings 1\nname \"a\\x1\"\n", 2, "unknown escape"},
+      {"zemi-settings 1\nname \"a\\q\"\n", 2, "unknown escape"},
       {"zemi-settings 1\nname \"Zemi \xC3\"\n", 2, "not valid UTF-8"},
       {"zemi-settings 1\r\nserial \"ok\"\r\nname \"\xED\xA0\x80\"\r\n", 3, "not valid UTF-8"},  // a surrogate
       {"zemi-settings 1\nname \"\xC0\xAF\"\n", 2, "not valid UTF-8"},                           // overlong
@@ -265,12 +423,15 @@ TEST(SettingsFile, MalformedFilesAreRefusedWithTheirLine) {
 
 TEST(SettingsFile, TextsOfTheDeviceKeepEveryCharacter) {
   DeviceSettings settings;
-  settings.name = Utf8FromUtf16(u"Zémi \"studio\" \\ 声卡 \U0001F3B5");
+  settings.name = Utf8FromUtf16(u"Zémi \"studio\" \\ 声卡 \U0001F3B5\tA\r\nB\x01\x1F\x7F");
+  settings.serial = "\t\\t\"";
   EXPECT_EQ(Utf8FromUtf16(u"a\xD800z"), "a\xEF\xBF\xBDz");
   DeviceSettings parsed;
   SettingsProblem problem;
   ASSERT_TRUE(ParseSettingsFile("\xEF\xBB\xBF" + WriteSettingsFile(settings), &parsed, &problem)) << problem.what;
   EXPECT_EQ(parsed.name, settings.name);
+  EXPECT_EQ(parsed.serial, settings.serial);
+  EXPECT_TRUE(SettingsLoadBack(settings, &problem)) << problem.what;
 }
 
 }  // namespace

@@ -46,17 +46,23 @@ class DiagnosticsReport : public SimFixture {
     client_.UpdateDeviceList(&changed);
   }
 
-  std::wstring Report() { return DiagnosticsReportText(GatherDiagnostics(client_, L"1.0.0.0")); }
+  std::wstring Report() { return DiagnosticsReportText(GatherDiagnostics(client_, L"1.0.0.0", system_)); }
+
+  DiagnosticsSystem system_{L"2026-12-13 10:05:12", L"10.0.19045", L"x64", true};
+
+  // The report's first lines, with the system above.
+  static std::wstring Header(bool simulated) {
+    return WithCrLf(std::wstring(L"Zemi Control Panel diagnostics\nPanel version: 1.0.0.0\nDate and time: "
+                                 L"2026-12-13 10:05:12\nWindows: 10.0.19045, x64\nSimulated driver (-simulate): ") +
+                    (simulated ? L"yes\n" : L"no\n"));
+  }
 
   WavbusCplClient client_;
 };
 
 TEST_F(DiagnosticsReport, DemoGivesEveryReadItsLine) {
   Connect();
-  const std::wstring expected = WithCrLf(
-      LR"(Zemi Control Panel diagnostics
-Panel version: 1.0.0.0
-
+  const std::wstring expected = Header(true) + WithCrLf(LR"(
 Driver
   Driver version: 3.12.5
   Build type: release
@@ -65,11 +71,13 @@ Driver
 Devices: 2
   Zemi 1
     Serial: ZM10001
+    USB vendor and product id: 0x3A7C 0x0210
     High-speed port: yes
     Selected for streaming: yes
     Echo effect: no
   Zemi 2
     Serial: ZM10002
+    USB vendor and product id: 0x3A7C 0x0210
     High-speed port: yes
     Selected for streaming: no
     Echo effect: yes
@@ -79,6 +87,18 @@ Streaming
   State: Running
   Current sampling rate: 48.000 kHz
   Supported rates: 44.100 kHz, 48.000 kHz, 88.200 kHz, 96.000 kHz, 176.400 kHz, 192.000 kHz, 2822.400 kHz (DSD), 5644.800 kHz (DSD)
+
+ASIO channels
+  Inputs: 4
+    Zemi 1: Analog In 1
+    Zemi 1: Analog In 2
+    Zemi 1: SPDIF In 1
+    Zemi 1: SPDIF In 2
+  Outputs: 4
+    Zemi 1: Analog Out 1
+    Zemi 1: Analog Out 2
+    Zemi 1: Analog Out 3
+    Zemi 1: Analog Out 4
 
 Buffers
   USB buffer: Small, 4.0 millisecs
@@ -180,14 +200,36 @@ TEST_F(DiagnosticsReport, FailedReadsShowTheirStatusName) {
   sim_.ClearFaults();
 }
 
-TEST_F(DiagnosticsReport, ClosedDriverReportsEachReadAsNotOpened) {
-  const std::wstring report = Report();
-  const std::wstring notOpened = L"failed, WAVBUS_STATUS_NOT_OPENED (0xE0000013)";
-  for (const std::wstring& line : {L"  Driver version: " + notOpened, L"Devices: " + notOpened,
-                                   L"  State: " + notOpened, L"  FIFO Error Count: " + notOpened}) {
-    EXPECT_TRUE(HasLine(report, line)) << std::string(line.begin(), line.end());
+// No device: the driver's interface goes with the last device, so a closed
+// client is the common support case, not a fault of every read. One line
+// says so; the version read while a device was connected stays, and a
+// driver never reached (absent, or no device since the start) says that.
+TEST_F(DiagnosticsReport, WithoutADeviceTheReportSaysSoOnceAndKeepsTheVersionLastRead) {
+  const std::wstring header = Header(false) + WithCrLf(LR"(
+No device connected.
+
+Driver
+)");
+  system_.simulated = false;
+  sim_.Unload();  // no driver at all
+  EXPECT_EQ(Report(), header + WithCrLf(L"  Driver version: not read since the panel started\n"));
+
+  sim_.Load();
+  Connect();
+  WAVBUS_DRIVER_INFO info{};
+  ASSERT_EQ(client_.GetDriverInfo(&info), WAVBUS_STATUS_SUCCESS);
+  for (const WAVBUS_DEVICE_ID& id : sim_.Inspect([](const SimDriverState& state) {
+         std::vector<WAVBUS_DEVICE_ID> ids;
+         for (std::size_t i = 0; i < state.deviceCount; ++i) {
+           ids.push_back({state.devices[i].info.deviceIdLow, state.devices[i].info.deviceIdHigh});
+         }
+         return ids;
+       })) {
+    ASSERT_TRUE(sim_.UnplugDevice(id));
   }
-  EXPECT_EQ(report.find(L"Mixers"), std::wstring::npos);
+  client_.Disconnect();
+  EXPECT_EQ(Report(), header + WithCrLf(L"  Driver version: 3.12.5 (release), interface 2.4, read while a device "
+                                        L"was connected\n"));
 }
 
 // Made by hand: values no demo has, and counts beyond the records' room.

@@ -10,8 +10,9 @@ TEST(TrayTooltipText, ProductNameThenWhatTheStatusBarTells) {
     StreamingStatusValues values;
     const wchar_t* second;
   } const cases[] = {
-      {false, 0, 0, {}, L"Driver not available"},
-      {false, 2, 0, {}, L"Driver not available"},
+      // As the main window: a closed client is no device connected.
+      {false, 0, 0, {}, L"No device connected"},
+      {false, 2, 0, {}, L"No device connected"},
       {true, 0, 0, {4, 48000}, L"No device connected"},
       {true, 2, 0xE0000005u, {}, L"Streaming state unknown"},
       {true, 2, 0, {4, 48000}, L"48.000 kHz, Running"},

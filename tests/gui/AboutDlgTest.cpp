@@ -90,7 +90,7 @@ TEST(AboutBox, WithoutDriverTellsSoBesideThePanelVersion) {
     text = AboutText(box);
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
   });
-  EXPECT_EQ(text, L"Version " ZEMI_VERSION_WTEXT L"\nNo driver\nCopyright \u00A9 2026 Calvex.");
+  EXPECT_EQ(text, L"Version " ZEMI_VERSION_WTEXT L"\nNo device connected\nCopyright \u00A9 2026 Calvex.");
 }
 
 TEST(AboutBox, CentredOverItsOwnerWithTheAddressAsALink) {
@@ -154,9 +154,33 @@ TEST_F(AboutFromFrame, TheHelpCommandOpensTheBoxOverTheFrame) {
   ::KillTimer(nullptr, timer);
   whileOpen = nullptr;
   EXPECT_NE(openBox, nullptr);
-  EXPECT_EQ(text, L"Version " ZEMI_VERSION_WTEXT L"\nDriver 3.12.5 (release)\nDriver interface 2.4\nCopyright \u00A9 2026 Calvex.");
+  EXPECT_EQ(
+      text,
+      L"Version " ZEMI_VERSION_WTEXT L"\nDriver 3.12.5 (release)\nDriver interface 2.4\nCopyright \u00A9 2026 Calvex.");
   EXPECT_FALSE(::IsWindow(openBox));
   EXPECT_TRUE(::IsWindowEnabled(frame.Handle()));
+}
+
+// The last device gone takes the driver's interface with it: the box says
+// so, with the version read while a device was connected.
+TEST_F(AboutFromFrame, WithoutDevicesTheBoxKeepsTheVersionLastRead) {
+  ASSERT_EQ(LoadDemoScenario(sim_), WAVBUS_STATUS_SUCCESS);
+  MainFrame& frame = MakeFrame();
+  ASSERT_TRUE(PumpUntil([&frame] { return frame.DevicePageCount() == 2; }));
+  for (const WAVBUS_DEVICE_ID& id : SimDevices()) ASSERT_TRUE(sim_.UnplugDevice(id));
+  ASSERT_TRUE(PumpUntil([&frame] { return frame.DevicePageCount() == 0; }));
+  std::wstring text;
+  whileOpen = [&text](HWND box) {
+    text = AboutText(box);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  };
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &ActOnBox);
+  ::SendMessageW(frame.Handle(), WM_COMMAND, ID_APP_ABOUT, 0);
+  ::KillTimer(nullptr, timer);
+  whileOpen = nullptr;
+  EXPECT_EQ(text, L"Version " ZEMI_VERSION_WTEXT
+                  L"\nNo device connected\nDriver 3.12.5 (release), read while a device was connected\nCopyright "
+                  L"\u00A9 2026 Calvex.");
 }
 
 }  // namespace

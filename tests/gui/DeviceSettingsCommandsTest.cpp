@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/WavbusIoctl.h"
 #include "res/resource.h"
 #include "shell/FileDialog.h"
 #include "sim/SimDemoScenario.h"
@@ -258,6 +259,70 @@ TEST_F(DeviceSettingsCommands, ARefusedFileSaysWhereAndChangesNothing) {
   EXPECT_EQ(boxesMet, std::vector<std::wstring>{L"Choose a Device"}) << "no confirmation";
   EXPECT_TRUE(State(demo_.first) == first);
   EXPECT_TRUE(State(demo_.second) == second);
+}
+
+// What the user reads when Save cannot keep a value, when the file cannot
+// be written, when the driver would refuse the driver-wide part, and when
+// an apply stops part-way.
+TEST_F(DeviceSettingsCommands, EachFailureSaysWhatHappenedInWordsTheUserCanActOn) {
+  ShowDevicePage(demo_.second);
+  ASSERT_TRUE(sim_.HoldGain(demo_.second, AnalogOut(0), 0, -6100));
+  Command(ID_FILE_SAVE_DEVICE_SETTINGS);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(L"not saved"), std::wstring::npos) << messages_[0];
+  EXPECT_NE(messages_[0].find(L"the volume of \"Analog Out 1\" 0x00010000 is -61.00 dB"), std::wstring::npos)
+      << messages_[0];
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path_)));
+  ASSERT_EQ(sim_.OtherClientSetVolume(demo_.second, {AnalogOut(0), 0, 0, -300}), WAVBUS_STATUS_SUCCESS);
+
+  const std::wstring saved = path_;
+  path_ = saved + L".missing\\settings.zemi";
+  Command(ID_FILE_SAVE_DEVICE_SETTINGS);
+  path_ = saved;
+  ASSERT_EQ(messages_.size(), 2u);
+  wchar_t system[512] = {};
+  ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_PATH_NOT_FOUND, 0, system,
+                   512, nullptr);
+  std::wstring systemText = system;
+  while (!systemText.empty() && (systemText.back() == L'\n' || systemText.back() == L'\r')) systemText.pop_back();
+  EXPECT_EQ(messages_[1], L"The settings file could not be written.\n" + systemText);
+
+  // A rate the driver does not offer: the device part loads unticked, and
+  // ticked nothing is sent.
+  Command(ID_FILE_SAVE_DEVICE_SETTINGS);
+  WriteFile(Replaced(File(), "sample-rate 48000", "sample-rate 48001"));
+  ChangeThroughTheSim(demo_.second);
+  const DeviceState changed = State(demo_.second);
+  std::wstring summary;
+  Command(ID_FILE_LOAD_DEVICE_SETTINGS, {{L"Load Device Settings", [&](HWND box) {
+                                            summary = LongText(::GetDlgItem(box, IDC_SETTINGS_LOAD_SUMMARY));
+                                            Click(box, IDC_SETTINGS_LOAD_DRIVERWIDE);
+                                            Click(box, IDOK);
+                                          }}});
+  EXPECT_NE(summary.find(L"The driver-wide settings cannot be applied: the driver does not offer the sample rate "
+                         L"48001 Hz."),
+            std::wstring::npos)
+      << summary;
+  ASSERT_EQ(messages_.size(), 3u);
+  EXPECT_NE(messages_[2].find(L"nothing was changed.\nLine "), std::wstring::npos) << messages_[2];
+  EXPECT_TRUE(State(demo_.second) == changed);
+  Command(ID_FILE_LOAD_DEVICE_SETTINGS, {{L"Load Device Settings", [&](HWND box) { Click(box, IDOK); }}});
+  EXPECT_EQ(messages_.size(), 3u);
+  EXPECT_EQ(State(demo_.second).volume, -300);
+
+  ChangeThroughTheSim(demo_.second);
+  ASSERT_TRUE(sim_.FailControl(IOCTL_WAVBUS_SET_VOLUME_BYPASS, WAVBUS_STATUS_TIMEOUT));
+  Command(ID_FILE_LOAD_DEVICE_SETTINGS, {{L"Load Device Settings", [&](HWND box) { Click(box, IDOK); }}});
+  ASSERT_EQ(messages_.size(), 4u);
+  EXPECT_NE(messages_[3].find(L"Loading the device settings stopped part-way (Status=WAVBUS_STATUS_TIMEOUT)."),
+            std::wstring::npos)
+      << messages_[3];
+  EXPECT_NE(messages_[3].find(L"\nApplied and in force: the volumes, the crosspoints.\nNot applied: the volume "
+                              L"bypass, the echo delays of channels 1 and 2"),
+            std::wstring::npos)
+      << messages_[3];
+  EXPECT_EQ(State(demo_.second).volume, -300);
+  EXPECT_EQ(State(demo_.second).delay, 7u);
 }
 
 }  // namespace

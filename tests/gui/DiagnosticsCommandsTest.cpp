@@ -13,22 +13,10 @@
 #include "shell/FileDialog.h"
 #include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
+#include "tests/e2e/support/ClipboardText.h"
 #include "ui/MessageBox.h"
 
 namespace {
-
-std::wstring ClipboardText(HWND owner) {
-  std::wstring text;
-  if (::OpenClipboard(owner) == FALSE) return L"<clipboard not open>";
-  if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
-    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data)); chars != nullptr) {
-      text = chars;
-      ::GlobalUnlock(data);
-    }
-  }
-  ::CloseClipboard();
-  return text;
-}
 
 std::string FileBytes(const std::wstring& path) {
   std::string bytes;
@@ -46,6 +34,13 @@ std::string Utf8(const std::wstring& text) {
   ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
   bytes.pop_back();
   return bytes;
+}
+
+// The report without its clock line, which may tick between two reports.
+std::wstring WithoutClock(std::wstring report) {
+  const std::size_t at = report.find(L"\r\nDate and time: ");
+  if (at != std::wstring::npos) report.erase(at, report.find(L"\r\n", at + 2) - at);
+  return report;
 }
 
 class DiagnosticsCommands : public FrameFixture {
@@ -93,7 +88,7 @@ TEST_F(DiagnosticsCommands, CopyPutsTheReportOnTheClipboard) {
   ::CloseClipboard();
   Command(ID_HELP_COPY_DIAGNOSTICS);
   const std::wstring copied = ClipboardText(frame.Handle());
-  EXPECT_EQ(copied, CurrentDiagnosticsReport());
+  EXPECT_EQ(WithoutClock(copied), WithoutClock(CurrentDiagnosticsReport()));
   EXPECT_EQ(copied.rfind(L"Zemi Control Panel diagnostics\r\nPanel version: " ZEMI_VERSION_WTEXT L"\r\n", 0), 0u)
       << "the build's version";
   EXPECT_NE(copied.find(L"\r\n  Zemi 2\r\n"), std::wstring::npos);
@@ -115,7 +110,11 @@ TEST_F(DiagnosticsCommands, SaveWritesTheReportWhereTheDialogSays) {
   chosen_ = std::wstring(folder) + L"zemi-diagnostics-test.txt";
   ::DeleteFileW(chosen_.c_str());
   Command(ID_HELP_SAVE_DIAGNOSTICS);
-  EXPECT_EQ(FileBytes(chosen_), "\xEF\xBB\xBF" + Utf8(CurrentDiagnosticsReport()));
+  const std::string saved = FileBytes(chosen_);
+  const std::size_t clock = saved.find("\r\nDate and time: ");
+  ASSERT_NE(clock, std::string::npos);
+  EXPECT_EQ(saved.substr(0, clock) + saved.substr(saved.find("\r\n", clock + 2)),
+            "\xEF\xBB\xBF" + Utf8(WithoutClock(CurrentDiagnosticsReport())));
   EXPECT_TRUE(boxes_.empty());
   ::DeleteFileW(chosen_.c_str());
 
@@ -123,6 +122,31 @@ TEST_F(DiagnosticsCommands, SaveWritesTheReportWhereTheDialogSays) {
   Command(ID_HELP_SAVE_DIAGNOSTICS);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_NE(boxes_[0].find(L"could not be saved to \"" + chosen_ + L"\""), std::wstring::npos);
+}
+
+// The most common support case: no device, so no driver to ask. The report
+// says so once, with the system it was made on, and nothing else of the
+// driver.
+TEST_F(DiagnosticsCommands, WithoutADeviceTheReportSaysSoOnceWithTheSystem) {
+  MakeFrame();
+  const std::wstring report = CurrentDiagnosticsReport();
+  const std::wstring expectedStart =
+      L"Zemi Control Panel diagnostics\r\nPanel version: " ZEMI_VERSION_WTEXT L"\r\nDate and time: ";
+  EXPECT_EQ(report.rfind(expectedStart, 0), 0u) << report.substr(0, 200);
+  SYSTEMTIME today{};
+  ::GetLocalTime(&today);
+  wchar_t date[16];
+  std::swprintf(date, 16, L"%04u-%02u-%02u ", today.wYear, today.wMonth, today.wDay);
+  EXPECT_EQ(report.find(date), expectedStart.size()) << report.substr(0, 200);
+  const std::size_t windows = report.find(L"\r\nWindows: ");
+  ASSERT_NE(windows, std::wstring::npos);
+  const std::wstring line = report.substr(windows + 2, report.find(L"\r\n", windows + 2) - windows - 2);
+  EXPECT_NE(line.find(L"."), std::wstring::npos) << line;
+  EXPECT_TRUE(line.ends_with(L", x64") || line.ends_with(L", ARM64")) << line;
+  EXPECT_NE(report.find(L"\r\nSimulated driver (-simulate): no\r\n"), std::wstring::npos);
+  EXPECT_NE(report.find(L"\r\nNo device connected.\r\n\r\nDriver\r\n  Driver version: "), std::wstring::npos) << report;
+  EXPECT_EQ(report.find(L"failed"), std::wstring::npos) << report;
+  EXPECT_EQ(report.find(L"Devices:"), std::wstring::npos) << report;
 }
 
 }  // namespace

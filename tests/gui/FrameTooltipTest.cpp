@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "driver/TheClient.h"
 #include "driver/WavbusMessage.h"
 #include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
@@ -47,9 +48,12 @@ TEST_F(FrameTooltip, FollowsTheStatusBarAndIsSentOnlyOnChange) {
   ASSERT_TRUE(PumpUntil([this] { return Tip() == L"Zemi Control Panel\n44.100 kHz, Running"; })) << Tip();
   EXPECT_EQ(Modifies(), before + 1);
 
-  // The last device gone closes the driver's connection.
+  // The last device gone closes the driver's connection; the tooltip says
+  // what the main window's notice says.
   for (const WAVBUS_DEVICE_ID& id : SimDevices()) ASSERT_TRUE(sim_.UnplugDevice(id));
-  ASSERT_TRUE(PumpUntil([this] { return Tip() == L"Zemi Control Panel\nDriver not available"; })) << Tip();
+  ASSERT_TRUE(PumpUntil([] { return !TheClient().IsOpen(); }));
+  EXPECT_EQ(frame.CurrentPage(), &frame.NoticePage());
+  EXPECT_EQ(Tip(), L"Zemi Control Panel\nNo device connected");
   frame_.reset();
 }
 

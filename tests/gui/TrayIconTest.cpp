@@ -293,6 +293,43 @@ TEST_F(TrayIconTest, FailedAddIsTriedAgainWhenTheTaskbarArrives) {
   EXPECT_EQ(shell.calls[1].flags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
 }
 
+// A shell that is up but too busy to answer at log-on never sends
+// "TaskbarCreated": the add is tried again on a timer until it succeeds,
+// and the timer stops then, or when the icon is removed.
+TEST_F(TrayIconTest, FailedAddIsTriedAgainOnATimerUntilItSucceeds) {
+  ShellRecorder shell;
+  shell.answer = [](DWORD) { return false; };
+  EXPECT_FALSE(frame_.InstallIcon(frame_.Handle(), L"Zemi Control Panel", AppIcon(), IDM_TRAY));
+  const auto pumpFor = [](DWORD ms) {
+    const DWORD start = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - start < ms) {
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      Sleep(10);
+    }
+  };
+  pumpFor(kTrayRetryMs + 500);
+  const std::size_t failedAdds = shell.calls.size();
+  EXPECT_GE(failedAdds, 2u) << "tried again";
+  EXPECT_FALSE(frame_.IsInstalled());
+
+  shell.answer = [](DWORD message) { return message == NIM_ADD; };
+  pumpFor(kTrayRetryMs + 500);
+  EXPECT_TRUE(frame_.IsInstalled());
+  const std::size_t calls = shell.calls.size();
+  pumpFor(kTrayRetryMs + 500);
+  EXPECT_EQ(shell.calls.size(), calls) << "no more tries once shown";
+
+  // Removed while failing: no more tries either.
+  frame_.RemoveIcon();
+  shell.answer = [](DWORD) { return false; };
+  EXPECT_FALSE(frame_.InstallIcon(frame_.Handle(), L"Zemi Control Panel", AppIcon(), IDM_TRAY));
+  frame_.RemoveIcon();
+  const std::size_t removed = shell.calls.size();
+  pumpFor(kTrayRetryMs + 500);
+  EXPECT_EQ(shell.calls.size(), removed);
+}
+
 // Only a changed text reaches the shell, as a modify of the tooltip alone;
 // without an icon it waits for the next add.
 TEST_F(TrayIconTest, TooltipIsModifiedOnlyWhenItChanges) {

@@ -4,7 +4,9 @@
 // user's placement. Runs in a Wine prefix of its own
 // (tools/wine-fresh-prefix.sh): it changes the machine.
 #include <windows.h>
+#include <aclapi.h>
 #include <objbase.h>
+#include <sddl.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <knownfolders.h>
@@ -15,6 +17,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "res/Version.h"
@@ -44,6 +48,9 @@ std::wstring KnownFolder(REFKNOWNFOLDERID id) {
 // Where the installer puts things: Program Files and the all-users Start
 // menu as a 64-bit program sees them.
 struct Installed {
+  Installed() = default;
+  explicit Installed(std::wstring in) : folder(std::move(in)) {}
+
   std::wstring folder = KnownFolder(FOLDERID_ProgramFiles) + L"\\Zemi";
   std::wstring panel = folder + L"\\zemicpl.exe";
   std::wstring uninstaller = folder + L"\\uninstall.exe";
@@ -238,6 +245,52 @@ void ExpectRemoved(const Installed& at) {
   EXPECT_FALSE(MachineKeyExists(kUninstallKey));
 }
 
+bool SetMachineString(const wchar_t* key, const wchar_t* name, const std::wstring& value) {
+  return ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, key, name, REG_SZ, value.c_str(),
+                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+// A folder's DACL as the security API reads it back: whether it is
+// protected from inheritance, and each ACE as (type, flags, mask, SID).
+struct FolderAcl {
+  bool read = false;
+  bool protectedDacl = false;
+  std::vector<std::tuple<int, int, DWORD, std::wstring>> aces;
+};
+
+FolderAcl ReadFolderAcl(const std::wstring& folder) {
+  FolderAcl result;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                              nullptr, &descriptor) != ERROR_SUCCESS) {
+    return result;
+  }
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  ::GetSecurityDescriptorControl(descriptor, &control, &revision);
+  result.read = dacl != nullptr;
+  result.protectedDacl = (control & SE_DACL_PROTECTED) != 0;
+  for (DWORD i = 0; dacl != nullptr && i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (::GetAce(dacl, i, &ace) == FALSE) continue;
+    const auto* header = static_cast<const ACE_HEADER*>(ace);
+    std::wstring sid = L"?";
+    if (header->AceType == ACCESS_ALLOWED_ACE_TYPE || header->AceType == ACCESS_DENIED_ACE_TYPE) {
+      // Allowed and denied ACEs share their layout.
+      auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+      LPWSTR text = nullptr;
+      if (::ConvertSidToStringSidW(&allowed->SidStart, &text) != FALSE) sid = text;
+      ::LocalFree(text);
+      result.aces.emplace_back(header->AceType, header->AceFlags, allowed->Mask, sid);
+    } else {
+      result.aces.emplace_back(header->AceType, header->AceFlags, 0, sid);
+    }
+  }
+  ::LocalFree(descriptor);
+  return result;
+}
+
 void StartPanel(PanelProcess& panel, const Installed& at) {
   ASSERT_TRUE(panel.Start(at.panel, L"-simulate -hide"));
   ASSERT_TRUE(WaitUntil([] { return FindPanelWindow() != nullptr; }, kPanelStartMs));
@@ -287,6 +340,108 @@ TEST_F(Installer, TakesTheLogOnChoiceAndRemovesThePlacementWhenAsked) {
   ASSERT_EQ(RunQuietUninstall(L" /REMOVESETTINGS"), 0u);
   ExpectRemoved(at);
   EXPECT_FALSE(UserKeyExists(L"Software\\CALVEX"));
+}
+
+// Gives everyone full control of a folder, as a parent outside Program
+// Files may pass on to a folder made in it.
+bool OpenToEveryone(const std::wstring& folder) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;OICI;FA;;;WD)", SDDL_REVISION_1, &descriptor,
+                                                             nullptr) == FALSE) {
+    return false;
+  }
+  BOOL present = FALSE;
+  BOOL defaulted = FALSE;
+  PACL dacl = nullptr;
+  const bool set = ::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) != FALSE &&
+                   ::SetNamedSecurityInfoW(const_cast<wchar_t*>(folder.c_str()), SE_FILE_OBJECT,
+                                           DACL_SECURITY_INFORMATION, nullptr, nullptr, dacl, nullptr) == ERROR_SUCCESS;
+  ::LocalFree(descriptor);
+  return set;
+}
+
+// The Run value starts the installed program in every user's session, and
+// the next setup runs it elevated: wherever the folder is, and whatever it
+// allowed before, only administrators and SYSTEM may change it afterwards,
+// and users may still read and run it.
+TEST_F(Installer, LocksTheInstallFolderDownWhereverItIs) {
+  constexpr DWORD kWrite = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_WRITE_ATTRIBUTES |
+                           FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+  constexpr DWORD kReadAndRun = FILE_GENERIC_READ | FILE_GENERIC_EXECUTE;
+  ASSERT_TRUE(::CreateDirectoryW(L"C:\\Tools", nullptr) != FALSE);
+  ASSERT_TRUE(::CreateDirectoryW(L"C:\\Tools\\Zemi", nullptr) != FALSE);
+  for (const Installed& at : {Installed(L"C:\\Tools\\Zemi"), Installed()}) {
+    SCOPED_TRACE(std::string(at.folder.begin(), at.folder.end()));
+    if (Exists(at.folder)) {
+      ASSERT_TRUE(OpenToEveryone(at.folder));
+      ASSERT_NE(std::get<2>(ReadFolderAcl(at.folder).aces.back()) & FILE_WRITE_DATA, 0u) << "open before";
+    }
+    ASSERT_EQ(RunSetup(L"/S /D=" + at.folder), 0u);
+    ExpectInstalled(at, true);
+    const FolderAcl acl = ReadFolderAcl(at.folder);
+    ASSERT_TRUE(acl.read);
+    bool usersRun = false;
+    for (const auto& [type, flags, mask, sid] : acl.aces) {
+      const bool users = sid == L"S-1-1-0" || sid == L"S-1-5-32-545" || sid == L"S-1-5-11" || sid == L"S-1-5-4";
+      if (type != ACCESS_ALLOWED_ACE_TYPE || !users) continue;
+      EXPECT_EQ(mask & kWrite, 0u) << std::string(sid.begin(), sid.end()) << " may change the folder";
+      usersRun = usersRun || (mask & kReadAndRun) == kReadAndRun;
+    }
+    EXPECT_TRUE(usersRun) << "users may read and run it";
+    ASSERT_EQ(RunQuietUninstall(L""), 0u);
+    ExpectRemoved(at);
+  }
+}
+
+// An upgrade keeps the earlier start-at-log-on choice unless the command
+// line says otherwise.
+TEST_F(Installer, AnUpgradeKeepsTheLogOnChoice) {
+  const Installed at;
+  ASSERT_EQ(RunSetup(L"/S /LOGON=0"), 0u);
+  ExpectInstalled(at, false);
+  ASSERT_EQ(RunSetup(L"/S"), 0u);
+  ExpectInstalled(at, false);
+  ASSERT_EQ(RunSetup(L"/S /LOGON=1"), 0u);
+  ExpectInstalled(at, true);
+  ASSERT_EQ(RunSetup(L"/S"), 0u);
+  ExpectInstalled(at, true);
+}
+
+// An older setup leaves a newer install alone, and says so in its exit
+// code, unless /DOWNGRADE asks for it.
+TEST_F(Installer, RefusesADowngradeUnlessAsked) {
+  const Installed at;
+  ASSERT_EQ(RunSetup(L"/S /LOGON=0"), 0u);
+  ASSERT_TRUE(SetMachineString(kUninstallKey, L"DisplayVersion", L"99.0.0"));
+  ASSERT_TRUE(::DeleteFileW(at.uninstaller.c_str()));
+  EXPECT_EQ(RunSetup(L"/S"), 3u);
+  EXPECT_EQ(MachineString(kUninstallKey, L"DisplayVersion"), L"99.0.0");
+  EXPECT_FALSE(Exists(at.uninstaller)) << "nothing written";
+  // The same version, or an older one installed, is no downgrade.
+  ASSERT_TRUE(SetMachineString(kUninstallKey, L"DisplayVersion", ZEMI_VERSION_WTEXT));
+  EXPECT_EQ(RunSetup(L"/S /LOGON=0"), 0u);
+  ASSERT_TRUE(SetMachineString(kUninstallKey, L"DisplayVersion", L"99.0.0"));
+  EXPECT_EQ(RunSetup(L"/S /DOWNGRADE"), 0u);
+  ExpectInstalled(at, false);
+}
+
+// The panel an upgrade ended runs again afterwards, started by the
+// desktop's shell as the signed-in user; one that did not run stays so.
+TEST_F(Installer, AnUpgradeStartsAgainThePanelThatRan) {
+  const Installed at;
+  ASSERT_EQ(RunSetup(L"/S"), 0u);
+  ASSERT_EQ(RunSetup(L"/S"), 0u);
+  EXPECT_EQ(FindPanelWindow(), nullptr) << "none ran, none started";
+
+  PanelProcess running;
+  StartPanel(running, at);
+  ASSERT_EQ(RunSetup(L"/S"), 0u);
+  EXPECT_TRUE(running.WaitForExit(0).has_value());
+  EXPECT_TRUE(WaitUntil([] { return FindPanelWindow() != nullptr; }, kPanelStartMs)) << "started again";
+  EXPECT_EQ(::IsWindowVisible(FindPanelWindow()), FALSE) << "hidden in the tray, as at log-on";
+  ASSERT_EQ(RunQuietUninstall(L""), 0u);
+  EXPECT_EQ(FindPanelWindow(), nullptr);
+  ExpectRemoved(at);
 }
 
 }  // namespace
