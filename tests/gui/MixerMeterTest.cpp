@@ -174,6 +174,9 @@ TEST_F(MixerMeter, ResetPeaksClearsEveryMeterOfTheWindowFromTheSystemMenuAndCtrl
 // at a new DPI, over the whole new length.
 TEST_F(MixerMeter, ANewValueIsPaintedAtOnceOverTheMetersWholeLength) {
   const HWND meter = ::GetDlgItem(mixer_->OutputStripWindow(0), IDC_OUTPUT_LEFT_METER);
+  // The window's level poll would put the demo's signal on the meter
+  // between the positions set here (a loaded machine lets a tick through).
+  ::KillTimer(mixer_->Handle(), kMixerTimerId);
   PumpUntilIdle();
   RECT client{};
   ::GetClientRect(meter, &client);
