@@ -249,9 +249,13 @@ void SetQueryText(AccessibleQuery& query, const wchar_t* text) {
 namespace {
 
 constexpr UINT_PTR kAnswerSubclass = 0x5A41;
+// The name NameForAccessibility gives a control, in its property list.
+constexpr wchar_t kNameProperty[] = L"ZemiAccessibleName";
 
 LRESULT CALLBACK AnswerProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data) {
   if (message == WM_NCDESTROY) {
+    // A property must go before its window does.
+    ::RemovePropW(control, kNameProperty);
     ::RemoveWindowSubclass(control, &AnswerProc, id);
   } else if (message == WM_GETOBJECT) {
     if (const LRESULT object = AccessibleProxyObject(control, wParam, lParam); object != 0) return object;
@@ -278,8 +282,6 @@ long ControlAccessibleState(HWND control, bool checkButton) {
 }
 
 namespace {
-
-constexpr wchar_t kNameProperty[] = L"ZemiAccessibleName";
 
 class NamedControls final : public AccessibleAnswers {
  public:
