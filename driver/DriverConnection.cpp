@@ -1,10 +1,10 @@
 #include "driver/DriverConnection.h"
 
-bool DriverConnection::Start(HWND window) {
+bool DriverConnection::Start(NotifySignalSink& sink) {
   if (client_.IsOpen()) return false;
   client_.ConnectControl(kWavbusDriverName);
   if (!client_.IsOpen()) return false;
-  notifyThread_.SetTarget(window, client_.NotifyEvent(), kWavbusNotifyMessage);
+  notifyThread_.SetTarget(&sink, client_.NotifyEvent());
   if (notifyThread_.Start() != 0) {
     // No notification would ever arrive: a failed connect, tried again at
     // the next arrival.
@@ -23,14 +23,14 @@ bool DriverConnection::Start(HWND window) {
   return cleared || changed;
 }
 
-bool DriverConnection::OnArrival(HWND window, WavbusDriver* observer) {
-  if (!client_.IsOpen()) return Start(window);
+bool DriverConnection::OnArrival(NotifySignalSink& sink, WavbusDriver* observer) {
+  if (!client_.IsOpen()) return Start(sink);
   WAVBUS_DRIVER_INFO info{};
   if (client_.GetDriverInfo(&info) == WAVBUS_STATUS_SUCCESS) return false;
   Stop(observer);
   // Forgotten also when the driver cannot be reached again.
   const bool cleared = client_.ClearDeviceList();
-  return Start(window) || cleared;
+  return Start(sink) || cleared;
 }
 
 void DriverConnection::Stop(WavbusDriver* observer) {

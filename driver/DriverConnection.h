@@ -3,30 +3,26 @@
 // that keeps the thread's handles valid: the thread is started after the
 // client is connected and joined before the client's events are closed.
 #include "driver/WavbusClient.h"
-#include "driver/WnPostWindowMessageThread.h"
-
-// The message the notify thread posts to the frame for each signal.
-inline constexpr UINT kWavbusNotifyMessage = 0x800A;  // WM_APP + 10
+#include "driver/WnNotifyThread.h"
 
 class DriverConnection {
  public:
-  DriverConnection(WavbusClient& client, WnPostWindowMessageThread& notifyThread)
-      : client_(client), notifyThread_(notifyThread) {}
+  DriverConnection(WavbusClient& client, WnNotifyThread& notifyThread) : client_(client), notifyThread_(notifyThread) {}
 
   // Connects the client in control mode, starts the notify thread that
-  // posts kWavbusNotifyMessage to window, and reads the device list once: a
+  // tells sink of each signal of the client's notify event, and reads the device list once: a
   // driver need not announce to a new client the devices it already has.
   // True when the device list changed. Nothing happens when the client is
   // already open; a driver that is absent or refuses, or a notify thread
   // that cannot start, leaves it closed.
-  bool Start(HWND window);
+  bool Start(NotifySignalSink& sink);
 
   // An arrival of the driver's interface: connects as Start does. When the
   // client is open already, a cheap request tells whether its driver still
   // answers; one that was restarted left the connection dead, so it is
   // dropped (observer, thread, client and devices) and made again. True when
   // the device list changed.
-  bool OnArrival(HWND window, WavbusDriver* observer);
+  bool OnArrival(NotifySignalSink& sink, WavbusDriver* observer);
 
   // Disconnects the observer connection, then, if the client is open, stops
   // and joins the notify thread and disconnects the client.
@@ -36,5 +32,5 @@ class DriverConnection {
 
  private:
   WavbusClient& client_;
-  WnPostWindowMessageThread& notifyThread_;
+  WnNotifyThread& notifyThread_;
 };

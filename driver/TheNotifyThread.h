@@ -1,6 +1,6 @@
 #pragma once
 // The one notify thread of the process: it watches the client's notify
-// event and posts the frame a message for each signal.
-#include "driver/WnPostWindowMessageThread.h"
+// event and tells the frame of each signal.
+#include "driver/WnNotifyThread.h"
 
-WnPostWindowMessageThread& TheNotifyThread();
+WnNotifyThread& TheNotifyThread();

@@ -5,28 +5,28 @@ NotificationAction DecideNotification(const WAVBUS_MESSAGE& message) {
   bool aboutDevice = false;
   switch (message.code) {
     case kWavbusNotifySampleRateChanged:
-      action.reaction = NotificationReaction::kRefreshRateAndBufferPages;
+      action.reaction = NotificationReaction::kSampleRateChanged;
       break;
     case kWavbusNotifySampleRatePageChanged:
-      action.reaction = NotificationReaction::kRefreshRatePage;
+      action.reaction = NotificationReaction::kSampleRateOptionsChanged;
       break;
     case kWavbusNotifyDeviceListChanged:
       action.reaction = NotificationReaction::kDeviceListChanged;
       break;
     case kWavbusNotifyDeviceChanged:
-      action.reaction = NotificationReaction::kRefreshDevicePage;
+      action.reaction = NotificationReaction::kDeviceChanged;
       aboutDevice = true;
       break;
     case kWavbusNotifyMixerPinsChanged:
-      action.reaction = NotificationReaction::kRebuildMixers;
+      action.reaction = NotificationReaction::kMixerPinsChanged;
       aboutDevice = true;
       break;
     case kWavbusNotifyMixerVolumesChanged:
-      action.reaction = NotificationReaction::kReloadMixerVolumes;
+      action.reaction = NotificationReaction::kMixerVolumesChanged;
       aboutDevice = true;
       break;
     case kWavbusNotifyMixerWeightsChanged:
-      action.reaction = NotificationReaction::kReloadMixerWeights;
+      action.reaction = NotificationReaction::kMixerWeightsChanged;
       aboutDevice = true;
       break;
     default:
@@ -35,7 +35,7 @@ NotificationAction DecideNotification(const WAVBUS_MESSAGE& message) {
   if (aboutDevice && message.GetFixedPayload(&action.device, sizeof(action.device)) != WAVBUS_STATUS_SUCCESS) {
     // Without a device id the notification is dropped; a device-state change
     // still refreshes the status bar.
-    action.reaction = message.code == kWavbusNotifyDeviceChanged ? NotificationReaction::kUpdateStatusBarOnly
+    action.reaction = message.code == kWavbusNotifyDeviceChanged ? NotificationReaction::kUnnamedDeviceChanged
                                                                  : NotificationReaction::kIgnore;
     action.device = {};
   }

@@ -1,6 +1,6 @@
 #pragma once
-// What a driver notification asks of the panel. The frame only carries the
-// reaction out; the decision is made here, without windows.
+// What a driver notification tells the panel changed. The frame only
+// carries the reaction out; the decision is made here, without windows.
 #include <cstdint>
 
 #include "driver/WavbusClient.h"
@@ -8,15 +8,15 @@
 #include "driver/WavbusRecords.h"
 
 enum class NotificationReaction {
-  kIgnore,                     // unknown code, or a device notification without a valid id
-  kRefreshRateAndBufferPages,  // 3001, then the status bar
-  kRefreshRatePage,            // 3011, then the status bar
-  kDeviceListChanged,          // 3030
-  kRefreshDevicePage,          // 3040 (device), then the status bar
-  kUpdateStatusBarOnly,        // 3040 whose payload is not a device id
-  kRebuildMixers,              // 3050 (device)
-  kReloadMixerVolumes,         // 3051 (device)
-  kReloadMixerWeights,         // 3052 (device)
+  kIgnore,                    // unknown code, or a device notification without a valid id
+  kSampleRateChanged,         // 3001: the rate and buffer pages, then the status bar
+  kSampleRateOptionsChanged,  // 3011: the rate page, then the status bar
+  kDeviceListChanged,         // 3030
+  kDeviceChanged,             // 3040 (device): its page, then the status bar
+  kUnnamedDeviceChanged,      // 3040 whose payload is not a device id: the status bar
+  kMixerPinsChanged,          // 3050 (device): its mixers rebuilt
+  kMixerVolumesChanged,       // 3051 (device): its mixers' volumes read again
+  kMixerWeightsChanged,       // 3052 (device): its mixers' weights read again
 };
 
 struct NotificationAction {

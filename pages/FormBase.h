@@ -14,9 +14,15 @@ class FormBase {
 
   // Makes the page window, hidden, as a child of parent; null on failure.
   virtual HWND CreatePage(HWND parent) = 0;
+  // Leaves the window to be made, as CreatePage would, when it is first
+  // asked for (GetPageWindow, Show): a page never opened costs nothing.
+  virtual void CreatePageLater(HWND parent) = 0;
   virtual void DestroyPage() = 0;
 
+  // The page window, made now when it was left for later; null when it
+  // cannot be made.
   virtual HWND GetPageWindow() = 0;
+  virtual bool IsPageMade() const = 0;
   // Once, when the window has been made from the template.
   virtual INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) = 0;
   // Refreshes, then shows the window.
@@ -38,11 +44,20 @@ class FormBaseImpl : public AnchoredDialog, public FormBase {
   FormBaseImpl() : AnchoredDialog(Page::Anchors()) {}
 
   HWND CreatePage(HWND parent) override { return Dialog::Create(parent, Page::kTemplateId); }
-  void DestroyPage() override { Dialog::Destroy(); }
+  void CreatePageLater(HWND parent) override { laterParent_ = parent; }
+  void DestroyPage() override {
+    laterParent_ = nullptr;
+    Dialog::Destroy();
+  }
 
-  HWND GetPageWindow() override { return Handle(); }
+  HWND GetPageWindow() override {
+    if (Handle() == nullptr && laterParent_ != nullptr) CreatePage(laterParent_);
+    return Handle();
+  }
+  bool IsPageMade() const override { return Handle() != nullptr; }
   INT_PTR OnInitDialog(UINT, WPARAM, LPARAM, bool&) override { return 0; }
   void Show() override {
+    if (GetPageWindow() == nullptr) return;
     Refresh();
     ::ShowWindow(Handle(), SW_SHOW);
   }
@@ -101,4 +116,7 @@ class FormBaseImpl : public AnchoredDialog, public FormBase {
   }
   void OnAnchoredLayout() override { OnLayout(); }
   void OnAnchoredTimer(UINT_PTR timerId) override { OnTimer(timerId); }
+
+ private:
+  HWND laterParent_ = nullptr;  // set while the window waits to be made
 };

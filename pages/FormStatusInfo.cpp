@@ -30,6 +30,7 @@ INT_PTR FormStatusInfo::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
 // The timer runs exactly while the page is shown; showing a shown page
 // again keeps the one timer it has.
 void FormStatusInfo::Show() {
+  if (GetPageWindow() == nullptr) return;
   if (timerId_ == 0 && Handle() != nullptr) timerId_ = ::SetTimer(Handle(), kRefreshTimerId, kRefreshPeriodMs, nullptr);
   Refresh();
   View().Show(SW_SHOW);

@@ -43,7 +43,7 @@ int RestartAsUser() {
 }  // namespace
 
 int ExitOtherInstance(DWORD budgetMs, DWORD stepMs) {
-  HWND window = ::FindWindowW(kInstanceIdentifier, nullptr);
+  HWND window = ::FindWindowW(kFrameWindowClassName, nullptr);
   if (window == nullptr) return 0;
   auto budget = static_cast<long long>(budgetMs);
   for (;;) {
@@ -51,13 +51,13 @@ int ExitOtherInstance(DWORD budgetMs, DWORD stepMs) {
     ::Sleep(stepMs);
     budget -= static_cast<long long>(stepMs);
     if (budget <= 0) return 1;
-    window = ::FindWindowW(kInstanceIdentifier, nullptr);
+    window = ::FindWindowW(kFrameWindowClassName, nullptr);
     if (window == nullptr) return 0;
   }
 }
 
 void ActivateOtherInstance() {
-  const HWND frame = ::FindWindowW(kInstanceIdentifier, nullptr);
+  const HWND frame = ::FindWindowW(kFrameWindowClassName, nullptr);
   if (frame == nullptr) return;
   HWND popup = ::GetLastActivePopup(frame);
   if (popup == nullptr) popup = frame;
@@ -71,7 +71,7 @@ int RunApplication(const wchar_t* commandLine) {
   if (HasCommandLineOption(options, L"-exit", true)) return ExitOtherInstance();
   if (HasCommandLineOption(options, L"-restart", true)) return RestartAsUser();
 
-  const DWORD mutexError = singleInstanceMutex.Create(nullptr, true, kInstanceIdentifier);
+  const DWORD mutexError = singleInstanceMutex.Create(nullptr, true, kSingleInstanceMutexName);
   if (singleInstanceMutex.Get() == nullptr || mutexError == ERROR_ALREADY_EXISTS) {
     ActivateOtherInstance();
     return 1;

@@ -15,10 +15,10 @@ const DeviceWindows::Entry* DeviceWindows::Add(HWND frame, HWND pageParent, cons
   entry->hardwareInputs->SetPlacement(placement);
   entry->softwareOutputs->SetPlacement(placement);
   entry->page = std::make_unique<FormDevice>(entry->id, entry->hardwareInputs.get(), entry->softwareOutputs.get());
-  if (entry->page->CreatePage(pageParent) == nullptr) return nullptr;
+  entry->page->CreatePageLater(pageParent);
   if ((device.Info().flags & kWavbusDeviceFlagEcho) != 0) {
     entry->plugin = std::make_unique<FormPlugin>(entry->id);
-    if (entry->plugin->CreatePage(pageParent) == nullptr) entry->plugin.reset();
+    entry->plugin->CreatePageLater(pageParent);
   }
   Entry* added = entry.get();
   map_[Key{added->id.low, added->id.high}] = added;

@@ -36,8 +36,8 @@ class DeviceWindows {
 
   // Makes the two mixer windows (owned by frame; each makes its window
   // when first opened), the device page and, for a device with the effect,
-  // its echo page (children of pageParent, hidden). Null, with nothing
-  // kept, when the page cannot be made.
+  // its echo page (children of pageParent, their windows made when first
+  // shown).
   const Entry* Add(HWND frame, HWND pageParent, const WavbusDevice& device, const MixerPlacement* placement = nullptr);
 
   // Destroys every device page, then every echo page, each after

@@ -8,14 +8,21 @@
 #include "pages/FormSampleRate.h"
 #include "pages/FormStatusInfo.h"
 
-FixedPages MakeFixedPages() {
-  FixedPages pages;
-  pages.sampleRate = std::make_unique<FormSampleRate>();
-  pages.bufferSettings = std::make_unique<FormBufferSettings>();
-  pages.devices = std::make_unique<FormDevices>();
-  pages.inChannels = std::make_unique<FormInChannels>();
-  pages.outChannels = std::make_unique<FormOutChannels>();
-  pages.statusInfo = std::make_unique<FormStatusInfo>();
-  pages.drvInfo = std::make_unique<FormDrvInfo>();
-  return pages;
+namespace {
+
+// The table is indexed by its enumeration.
+constexpr bool TableInEnumerationOrder() {
+  for (std::size_t i = 0; i < kFixedPageTable.size(); ++i) {
+    if (static_cast<std::size_t>(kFixedPageTable[i].which) != i) return false;
+  }
+  return true;
 }
+static_assert(TableInEnumerationOrder());
+
+}  // namespace
+
+FixedPages::FixedPages()
+    : pages_{std::make_unique<FormSampleRate>(),  std::make_unique<FormBufferSettings>(),
+             std::make_unique<FormDevices>(),     std::make_unique<FormInChannels>(),
+             std::make_unique<FormOutChannels>(), std::make_unique<FormStatusInfo>(),
+             std::make_unique<FormDrvInfo>()} {}

@@ -19,6 +19,7 @@
 #include "shell/TrayTooltipText.h"
 #include "ui/DpiScale.h"
 #include "ui/ModalLoop.h"
+#include "ui/PaneFocus.h"
 #include "ui/ResourceString.h"
 #include "shell/DeviceSettingsCommands.h"
 
@@ -32,8 +33,6 @@ constexpr DWORD kRebarStyle =
     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | RBS_VARHEIGHT | RBS_AUTOSIZE | CCS_NODIVIDER;
 constexpr DWORD kSplitterStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 constexpr int kInitialSplitterPosition = 150;
-// The timer that runs the next drain of a long notification queue.
-constexpr UINT_PTR kDrainTimer = 1114;
 // Posted when the last running modal loop of ours has ended.
 constexpr UINT kModalLoopsEndedMessage = WM_APP + 21;
 
@@ -66,9 +65,9 @@ bool IsNamedInterfaceArrival(LPARAM record) {
 MainFrame::MainFrame(std::wstring placementKeyPath)
     : WtlMinMaxTrackSize(550, 420, kNotLimited, kNotLimited),
       WtlRegistrySetting(placementKeyPath),
-      pages_(MakeFixedPages()),
       mixerPlacement_(placementKeyPath),
-      connection_(TheClient(), TheNotifyThread()) {}
+      connection_(TheClient(), TheNotifyThread()),
+      notifications_(TheClient(), *this) {}
 
 // The window goes first, while every member its destruction uses is alive.
 MainFrame::~MainFrame() {
@@ -77,7 +76,7 @@ MainFrame::~MainFrame() {
 
 HWND MainFrame::CreateFrame(const RECT& rect) {
   WindowClassOptions options;
-  options.name = kInstanceIdentifier;
+  options.name = kFrameWindowClassName;
   options.instance = Module();
   options.background = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
   options.cursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
@@ -87,7 +86,7 @@ HWND MainFrame::CreateFrame(const RECT& rect) {
                                       ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   options.menuName = MAKEINTRESOURCEW(IDM_MAINFRAME);
   if (!RegisterWindowClass(options)) return nullptr;
-  return Window::Create(kInstanceIdentifier, nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+  return Window::Create(kFrameWindowClassName, nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                         WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, rect, ApplicationTitle(), nullptr, Module());
 }
 
@@ -134,17 +133,15 @@ bool MainFrame::OnCreate() {
   // The template makes the pane visible; it stays hidden until placed.
   ::ShowWindow(selection_.Handle(), SW_HIDE);
   if (notice_.CreatePage(splitter) == nullptr) return false;
-  for (FormBase* page :
-       {pages_.sampleRate.get(), pages_.bufferSettings.get(), pages_.drvInfo.get(), pages_.devices.get(),
-        pages_.inChannels.get(), pages_.outChannels.get(), pages_.statusInfo.get()}) {
-    if (page == nullptr || page->CreatePage(splitter) == nullptr) return false;
-  }
+  // A page's window is made when it is first shown.
+  for (const FixedPageInfo& info : kFixedPageTable) pages_[info.which]->CreatePageLater(splitter);
 
   if (!HasCommandLineOption(AppModule::Get().CommandLine(), L"-notray", true)) {
     InstallIcon(frame, ApplicationTitle(), ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP)), IDM_TRAY);
   }
   deviceNotifications_.Register(frame, kDriverInterfaceClass);
-  connection_.Start(frame);  // the tree is built next, with whatever devices it found
+  notifications_.SetFrame(frame);
+  connection_.Start(notifications_);  // the tree is built next, with whatever devices it found
   RebuildPageTree();
   RestorePlacement(frame, true);
 
@@ -205,7 +202,7 @@ void MainFrame::UpdateLayout() {
   }
 }
 
-void MainFrame::Start() { AfterConnect(connection_.Start(Handle())); }
+void MainFrame::Start() { AfterConnect(connection_.Start(notifications_)); }
 
 // A connection made now has read the devices the driver already has; the
 // tree follows when they changed.
@@ -217,7 +214,7 @@ void MainFrame::AfterConnect(bool devicesChanged) {
 void MainFrame::Stop() { connection_.Stop(&observer_); }
 
 void MainFrame::ShowPage(FormBase* page) {
-  if (page == nullptr) return;
+  if (page == nullptr || page->GetPageWindow() == nullptr) return;
   if (currentPage_ != nullptr) currentPage_->Hide();
   if (pageInView_) page->Show();
   currentPage_ = page;
@@ -228,23 +225,19 @@ void MainFrame::ShowPage(FormBase* page) {
 
 void MainFrame::RebuildPageTree() {
   ClearDevicePages();
-  for (FormBase* page :
-       {pages_.sampleRate.get(), pages_.bufferSettings.get(), pages_.devices.get(), pages_.inChannels.get(),
-        pages_.outChannels.get(), pages_.statusInfo.get(), pages_.drvInfo.get()}) {
-    selection_.RemovePage(page);
-  }
+  // A removed selected item selects the next one: no page is shown (nor
+  // made) for that.
+  emptyingTree_ = true;
+  for (const FixedPageInfo& info : kFixedPageTable) selection_.RemovePage(pages_[info.which]);
+  emptyingTree_ = false;
   ::EnableWindow(selection_.Handle(), FALSE);
   ShowPage(&notice_);
   if (!TheClient().IsOpen()) return;
 
-  selection_.AddPage(L"Sample Rate", pages_.sampleRate.get(), nullptr, settingsImage_);
-  selection_.AddPage(L"Buffer Settings", pages_.bufferSettings.get(), nullptr, settingsImage_);
-  selection_.AddPage(L"Devices", pages_.devices.get(), nullptr, deviceImage_);
-  AddDevicePages();
-  selection_.AddPage(L"ASIO IN Channels", pages_.inChannels.get(), nullptr, channelImage_);
-  selection_.AddPage(L"ASIO OUT Channels", pages_.outChannels.get(), nullptr, channelImage_);
-  selection_.AddPage(L"Status Info", pages_.statusInfo.get(), nullptr, infoImage_);
-  selection_.AddPage(L"Driver Info", pages_.drvInfo.get(), nullptr, infoImage_);
+  for (const FixedPageInfo& info : kFixedPageTable) {
+    selection_.AddPage(info.caption, pages_[info.which], nullptr, Image(info.image));
+    if (info.which == FixedPage::kDevices) AddDevicePages();
+  }
   ::EnableWindow(selection_.Handle(), TRUE);
   if (selection_.SelectedPage() == nullptr) selection_.SelectFirstPage();
 }
@@ -260,16 +253,18 @@ void MainFrame::AddDevicePages() {
     if (device == nullptr) continue;
     const DeviceWindows::Entry* entry = devices_.Add(Handle(), splitter_.Handle(), *device, &mixerPlacement_);
     if (entry == nullptr) continue;
-    selection_.AddPage(L"Zemi", entry->page.get(), pages_.devices.get(), deviceImage_);
+    FormBase* const parent = pages_[FixedPage::kDevices];
+    selection_.AddPage(L"Zemi", entry->page.get(), parent, Image(PageImage::kDevice));
     if (entry->plugin) {
       wchar_t caption[32];
       std::swprintf(caption, sizeof(caption) / sizeof(caption[0]), L"Plugin%u", static_cast<unsigned>(i));
-      selection_.AddPage(caption, entry->plugin.get(), pages_.devices.get(), deviceImage_);
+      selection_.AddPage(caption, entry->plugin.get(), parent, Image(PageImage::kDevice));
     }
   }
 }
 
 void MainFrame::ClearDevicePages() {
+  const bool emptying = std::exchange(emptyingTree_, true);
   devices_.Clear([this](FormBase* page) {
     // The pane must not keep a window that is about to go.
     if (currentPage_ == page) {
@@ -282,6 +277,7 @@ void MainFrame::ClearDevicePages() {
       splitter_.SetPane(SplitterWindow::kRightPane, nullptr);
     }
   });
+  emptyingTree_ = emptying;
 }
 
 FormBase* MainFrame::DevicePage(WAVBUS_DEVICE_ID device) const {
@@ -289,15 +285,13 @@ FormBase* MainFrame::DevicePage(WAVBUS_DEVICE_ID device) const {
   return entry != nullptr ? entry->page.get() : nullptr;
 }
 
-// The tree's images at the DPI's small-icon size, in the order of the
-// indices the frame keeps.
+// The tree's images at the DPI's small-icon size; each one's index is kept.
 ImageList MainFrame::MakePageImages(int dpi) {
+  static constexpr int kIcons[] = {IDI_SETTINGS_PAGE, IDI_INFO_PAGE, IDI_CHANNEL_PAGE, IDI_DEVICE_PAGE};
+  static_assert(std::size(kIcons) == static_cast<std::size_t>(PageImage::kCount));
   const int size = ScaledForDpi(16, dpi);
   ImageList list(::ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 2));
-  settingsImage_ = AddIcon(list.Get(), IDI_SETTINGS_PAGE, size);
-  infoImage_ = AddIcon(list.Get(), IDI_INFO_PAGE, size);
-  channelImage_ = AddIcon(list.Get(), IDI_CHANNEL_PAGE, size);
-  deviceImage_ = AddIcon(list.Get(), IDI_DEVICE_PAGE, size);
+  for (std::size_t i = 0; i < std::size(kIcons); ++i) imageIndex_[i] = AddIcon(list.Get(), kIcons[i], size);
   return list;
 }
 
@@ -349,20 +343,6 @@ void MainFrame::UpdateStatusBar() {
   SetTooltip(TrayTooltipText(ApplicationTitle(), open, client.DeviceCount(), readStatus, statusTexts_).c_str());
 }
 
-// A modal loop of ours (a box, a dialog, the weight pop-up, a menu) runs
-// inside a handler that holds pointers to pages, windows, cells and
-// devices, and a notification may rebuild or tear down any of them: the
-// queue is read once the last loop has ended.
-void MainFrame::DrainNotifications() {
-  if (!deferredDrain_.RunNowOrDefer(ModalLoopRunning())) return;
-  const int read =
-      ::DrainNotifications(TheClient(), [this](const NotificationAction& action) { HandleNotification(action); });
-  // More may be queued. A timer message comes only when no input and no
-  // painting wait (a posted one would come before them), so the panel
-  // answers between drains.
-  if (read == kWavbusNotificationsPerDrain) ::SetTimer(Handle(), kDrainTimer, USER_TIMER_MINIMUM, nullptr);
-}
-
 // What waited for the modal loops, in the order it came: the driver's
 // arrival (which may make the connection again), then its notifications.
 void MainFrame::RunDeferredWork() {
@@ -373,49 +353,59 @@ void MainFrame::RunDeferredWork() {
     return;
   }
   if (deferredArrival_.TakeDeferred()) OnArrival();
-  if (deferredDrain_.TakeDeferred()) DrainNotifications();
+  notifications_.AfterModalLoops();
   devices_.RebuildPendingMixers();
 }
 
-void MainFrame::HandleNotification(const NotificationAction& action) {
+// A page never shown has no window yet: it reads the driver when it is made.
+void MainFrame::RefreshIfMade(FormBase* page) {
+  if (page != nullptr && page->IsPageMade()) page->Refresh();
+}
+
+void MainFrame::React(const NotificationAction& action) {
   switch (action.reaction) {
     case NotificationReaction::kIgnore:
       break;
-    case NotificationReaction::kRefreshRateAndBufferPages:
-      pages_.sampleRate->Refresh();
-      pages_.bufferSettings->Refresh();
+    case NotificationReaction::kSampleRateChanged:
+      RefreshIfMade(pages_[FixedPage::kSampleRate]);
+      RefreshIfMade(pages_[FixedPage::kBufferSettings]);
       UpdateStatusBar();
       break;
-    case NotificationReaction::kRefreshRatePage:
-      pages_.sampleRate->Refresh();
+    case NotificationReaction::kSampleRateOptionsChanged:
+      RefreshIfMade(pages_[FixedPage::kSampleRate]);
       UpdateStatusBar();
       break;
     case NotificationReaction::kDeviceListChanged:
       OnDeviceListChanged();
       break;
-    case NotificationReaction::kRefreshDevicePage:
-      if (const DeviceWindows::Entry* entry = devices_.Find(action.device); entry != nullptr) entry->page->Refresh();
-      UpdateStatusBar();
-      break;
-    case NotificationReaction::kUpdateStatusBarOnly:
-      UpdateStatusBar();
-      break;
-    case NotificationReaction::kRebuildMixers:
-    case NotificationReaction::kReloadMixerVolumes:
-    case NotificationReaction::kReloadMixerWeights: {
-      const DeviceWindows::Entry* entry = devices_.Find(action.device);
-      if (entry == nullptr) break;
-      // Software outputs first, then hardware inputs.
-      for (FormMixer* mixer : {entry->softwareOutputs.get(), entry->hardwareInputs.get()}) {
-        if (action.reaction == NotificationReaction::kRebuildMixers) {
-          mixer->RebuildIfOpen();
-        } else if (action.reaction == NotificationReaction::kReloadMixerVolumes) {
-          mixer->ReloadVolumes();
-        } else {
-          mixer->ReloadWeights();
-        }
+    case NotificationReaction::kDeviceChanged:
+      if (const DeviceWindows::Entry* entry = devices_.Find(action.device); entry != nullptr) {
+        RefreshIfMade(entry->page.get());
       }
+      UpdateStatusBar();
       break;
+    case NotificationReaction::kUnnamedDeviceChanged:
+      UpdateStatusBar();
+      break;
+    case NotificationReaction::kMixerPinsChanged:
+    case NotificationReaction::kMixerVolumesChanged:
+    case NotificationReaction::kMixerWeightsChanged:
+      ReloadMixers(action.device, action.reaction);
+      break;
+  }
+}
+
+void MainFrame::ReloadMixers(WAVBUS_DEVICE_ID device, NotificationReaction reaction) {
+  const DeviceWindows::Entry* entry = devices_.Find(device);
+  if (entry == nullptr) return;
+  // Software outputs first, then hardware inputs.
+  for (FormMixer* mixer : {entry->softwareOutputs.get(), entry->hardwareInputs.get()}) {
+    if (reaction == NotificationReaction::kMixerPinsChanged) {
+      mixer->RebuildIfOpen();
+    } else if (reaction == NotificationReaction::kMixerVolumesChanged) {
+      mixer->ReloadVolumes();
+    } else {
+      mixer->ReloadWeights();
     }
   }
 }
@@ -425,7 +415,7 @@ void MainFrame::OnDeviceListChanged() {
   bool changed = false;
   TheClient().UpdateDeviceList(&changed);
   if (changed) ShowChangedDeviceList();
-  if (FormBase* selected = selection_.SelectedPage(); selected != nullptr) selected->Refresh();
+  RefreshIfMade(selection_.SelectedPage());
 }
 
 // Without devices the driver connection ends; the tree follows the list.
@@ -447,7 +437,7 @@ void MainFrame::OnDeviceChange(WPARAM event, LPARAM record) {
   if (deferredArrival_.RunNowOrDefer(ModalLoopRunning())) OnArrival();
 }
 
-void MainFrame::OnArrival() { AfterConnect(connection_.OnArrival(Handle(), &observer_)); }
+void MainFrame::OnArrival() { AfterConnect(connection_.OnArrival(notifications_, &observer_)); }
 
 // Nothing polls while the frame cannot be seen: its page is hidden with it
 // (which stops the status page's timer) and shown again, refreshed, when
@@ -505,33 +495,6 @@ void MainFrame::ShowAbout() {
   about.DoModal(::GetActiveWindow());
 }
 
-// Tab and F6 from the tree go into the page (Shift+Tab to its last
-// control); F6 from the page, and Tab past its last (or Shift+Tab before its
-// first) control, come back to the tree. Without this the keyboard could
-// never leave the tree.
-bool MainFrame::MoveFocusBetweenPanes(const MSG& message) {
-  if (message.message != WM_KEYDOWN || (message.wParam != VK_TAB && message.wParam != VK_F6)) return false;
-  if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0) return false;
-  const HWND tree = selection_.Tree();
-  const HWND page = currentPage_ != nullptr ? currentPage_->GetPageWindow() : nullptr;
-  if (tree == nullptr || page == nullptr || ::IsWindowVisible(page) == FALSE) return false;
-  const bool back = ::GetKeyState(VK_SHIFT) < 0;
-  // The page's first tab stop, and the one before it: its last.
-  const HWND first = ::GetNextDlgTabItem(page, nullptr, FALSE);
-  if (first == nullptr || ::IsChild(page, first) == FALSE) return false;
-  const HWND last = ::GetNextDlgTabItem(page, first, TRUE);
-  const HWND focus = ::GetFocus();
-  if (focus == tree) {
-    ::SetFocus(back && last != nullptr ? last : first);
-    return true;
-  }
-  if (focus == nullptr || ::IsChild(page, focus) == FALSE) return false;
-  const bool leave = message.wParam == VK_F6 || focus == (back ? first : last);
-  if (!leave) return false;
-  ::SetFocus(tree);
-  return true;
-}
-
 // The menu bar's keys, the frame's accelerators, and the keyboard
 // navigation of the pane that has the focus.
 bool MainFrame::PreTranslateMessage(MSG& message) {
@@ -542,7 +505,10 @@ bool MainFrame::PreTranslateMessage(MSG& message) {
   if (message.hwnd != frame && ::IsChild(frame, message.hwnd) == FALSE) return false;
   if (accelerators_ != nullptr && ::TranslateAcceleratorW(frame, accelerators_, &message) != 0) return true;
   if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
-  if (MoveFocusBetweenPanes(message)) return true;
+  if (MoveFocusBetweenPanes(message, selection_.Tree(),
+                            currentPage_ != nullptr ? currentPage_->GetPageWindow() : nullptr)) {
+    return true;
+  }
   for (const HWND pane : {selection_.Handle(), currentPage_ != nullptr ? currentPage_->GetPageWindow() : nullptr}) {
     if (pane != nullptr && (message.hwnd == pane || ::IsChild(pane, message.hwnd) != FALSE) &&
         ::IsDialogMessageW(pane, &message) != FALSE) {
@@ -594,7 +560,7 @@ LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header != nullptr && header->idFrom == IDC_SELECTION_TREE && header->code == TVN_SELCHANGEDW) {
-        ShowPage(selection_.SelectedPage());
+        if (!emptyingTree_) ShowPage(selection_.SelectedPage());
         return 0;
       }
       break;
@@ -611,18 +577,11 @@ LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
-    case kWavbusNotifyMessage:
-      DrainNotifications();
-      return 0;
-    case WM_TIMER:
-      if (wParam != kDrainTimer) break;
-      ::KillTimer(frame, kDrainTimer);
-      DrainNotifications();
-      return 0;
     default:
       break;
   }
 
+  if (notifications_.ProcessMessage(message, wParam)) return 0;
   if (ProcessTrayMessage(frame, message, wParam, lParam, result)) return result;
   if (ProcessMinMaxMessage(frame, message, wParam, lParam, result)) return result;
   if (ProcessPlacementMessage(frame, message, wParam, lParam, result)) return result;

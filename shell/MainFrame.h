@@ -1,10 +1,12 @@
 #pragma once
 // The one top-level window: a menu bar in a rebar, the page tree and the
 // selected page in a splitter, the status bar. It owns every page, runs the
-// driver connection's life on the user-interface side and carries out the
-// driver's notifications.
+// driver connection's life on the user-interface side and carries out what
+// the driver's notifications tell (their path to it: NotificationPath).
 #include <windows.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,11 +19,14 @@
 #include "driver/WavbusNotification.h"
 #include "mixer/FormStaticText.h"
 #include "pages/FormSelection.h"
+#include "shell/AppIdentity.h"
 #include "shell/DeviceNotificationList.h"
 #include "shell/DeviceWindows.h"
 #include "shell/FixedPages.h"
+#include "shell/FrameMessageHook.h"
 #include "shell/MessageLoop.h"
 #include "shell/MixerPlacementStore.h"
+#include "shell/NotificationPath.h"
 #include "shell/StatusBarText.h"
 #include "shell/WtlMinMaxTrackSize.h"
 #include "shell/WtlRegistrySetting.h"
@@ -34,25 +39,12 @@
 #include "ui/StatusBar.h"
 #include "ui/Window.h"
 
-// The mutex name of the single instance and the frame's window class.
-inline constexpr wchar_t kInstanceIdentifier[] = L"{D2E79E7A-AA66-4f7c-B6A4-EFA3B66A605B}";
-inline constexpr wchar_t kPlacementKeyPath[] = L"Software\\CALVEX\\zemi\\cpl";
-// The device-interface class of the driver's control device.
-inline constexpr GUID kDriverInterfaceClass = {
-    0x92D905AA, 0x53E4, 0x45E2, {0xA4, 0x5F, 0x8A, 0x79, 0x29, 0xCC, 0x1C, 0x90}};
 inline constexpr wchar_t kNoDeviceNotice[] = L"There is no Calvex device connected.";
-
-// A guest in the frame's message handling that sees every message first
-// (the simulator's menu). True means handled, with the result in result.
-class FrameMessageHook {
- public:
-  virtual ~FrameMessageHook() = default;
-  virtual bool OnFrameMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
-};
 
 class MainFrame : public Window,
                   public MessageFilter,
                   public IdleHandler,
+                  public NotificationReactor,
                   public WtlTrayIcon,
                   public WtlMinMaxTrackSize,
                   public WtlRegistrySetting {
@@ -77,6 +69,7 @@ class MainFrame : public Window,
 
   bool PreTranslateMessage(MSG& message) override;
   void OnIdle() override {}
+  void React(const NotificationAction& action) override;
 
   // What the frame shows and holds, for its observers.
   FormSelection& Selection() { return selection_; }
@@ -103,10 +96,11 @@ class MainFrame : public Window,
   void UpdateLayout();
   void AddDevicePages();
   void ClearDevicePages();
-  void DrainNotifications();
   void RunDeferredWork();
   void OnArrival();
-  void HandleNotification(const NotificationAction& action);
+  void RefreshIfMade(FormBase* page);
+  int Image(PageImage image) const { return imageIndex_[static_cast<std::size_t>(image)]; }
+  void ReloadMixers(WAVBUS_DEVICE_ID device, NotificationReaction reaction);
   void OnDeviceListChanged();
   void AfterConnect(bool devicesChanged);
   void ShowChangedDeviceList();
@@ -115,7 +109,6 @@ class MainFrame : public Window,
   void OnShowWindow(bool shown);
   void SetPageInView(bool inView);
   bool OnCommand(UINT command);
-  bool MoveFocusBetweenPanes(const MSG& message);
   void ShowAbout();
 
   // Set only after a change of scale; freed after the bar (the window goes
@@ -132,10 +125,8 @@ class MainFrame : public Window,
   MixerPlacementStore mixerPlacement_;
   DeviceWindows devices_;
   ImageList images_;
-  int settingsImage_ = -1;
-  int infoImage_ = -1;
-  int channelImage_ = -1;
-  int deviceImage_ = -1;
+  // Each PageImage's index in images_ (-1 when its icon did not load).
+  std::array<int, static_cast<std::size_t>(PageImage::kCount)> imageIndex_{-1, -1, -1, -1};
   FormBase* currentPage_ = nullptr;
   DeviceNotificationList deviceNotifications_;
   WavbusCplClient observer_;
@@ -144,7 +135,8 @@ class MainFrame : public Window,
   HACCEL accelerators_ = nullptr;
   MessageLoop* loop_ = nullptr;
   FrameMessageHook* hook_ = nullptr;
-  DeferredWork deferredDrain_;
+  NotificationPath notifications_;
   DeferredWork deferredArrival_;
   bool pageInView_ = true;  // false while the frame is hidden or minimised
+  bool emptyingTree_ = false;
 };

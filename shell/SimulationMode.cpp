@@ -8,6 +8,8 @@
 
 #include "driver/TheClient.h"
 #include "platform/DeviceIo.h"
+#include "shell/AppIdentity.h"
+#include "shell/MainFrame.h"
 #include "sim/SimDemoScenario.h"
 
 namespace {

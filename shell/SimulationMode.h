@@ -9,8 +9,10 @@
 
 #include <cstdint>
 
-#include "shell/MainFrame.h"
+#include "shell/FrameMessageHook.h"
 #include "sim/SimDriver.h"
+
+class MainFrame;
 
 class SimulationMode : public FrameMessageHook {
  public:

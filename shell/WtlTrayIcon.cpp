@@ -36,7 +36,7 @@ void CopyTooltip(const wchar_t* text, wchar_t (&tip)[128]) {
 // top-level window, hidden ones too, when the taskbar (Explorer) starts.
 WtlTrayIcon::WtlTrayIcon() : taskbarCreated_(::RegisterWindowMessageW(L"TaskbarCreated")) {
   data_.cbSize = kIconDataSize;
-  data_.uCallbackMessage = WM_TRAY_NOTIFY;
+  data_.uCallbackMessage = kTrayIconMessage;
 }
 
 // The icon normally goes with the frame's WM_DESTROY; this catches an object
@@ -50,7 +50,7 @@ bool WtlTrayIcon::InstallIcon(HWND frame, const wchar_t* tooltip, HICON icon, UI
   data_.hWnd = frame;
   data_.uID = identifier;
   data_.uFlags = kIconFlags;
-  data_.uCallbackMessage = WM_TRAY_NOTIFY;
+  data_.uCallbackMessage = kTrayIconMessage;
   data_.hIcon = icon;
   CopyTooltip(tooltip, data_.szTip);
   wanted_ = true;

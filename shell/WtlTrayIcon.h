@@ -8,7 +8,7 @@
 #include <shellapi.h>
 
 // Callback message of the icon, sent to the frame.
-inline constexpr UINT WM_TRAY_NOTIFY = WM_USER + 100;
+inline constexpr UINT kTrayIconMessage = WM_USER + 100;
 
 // The frame's timer that tries a failed add again, and its period. A shell
 // that timed out at log-on is up already and sends no "TaskbarCreated".

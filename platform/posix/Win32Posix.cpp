@@ -29,7 +29,7 @@
 
 namespace {
 
-enum class Kind { kEvent, kMutex, kThread, kProcess, kWindow };
+enum class Kind { kEvent, kMutex, kThread, kProcess };
 
 struct Object : std::enable_shared_from_this<Object> {
   explicit Object(Kind k) : kind(k) {}
@@ -70,19 +70,6 @@ struct ProcessObject final : Object {
   ProcessObject() : Object(Kind::kProcess) {}
 };
 
-struct WindowObject final : Object {
-  explicit WindowObject(DWORD o) : Object(Kind::kWindow), owner(o) {}
-  const DWORD owner;
-};
-
-struct Posted {
-  HWND window;  // null for a message to the thread itself
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  DWORD time;
-};
-
 // Windows limits a process to about 16 million handles; this is plenty and
 // keeps every handle value within 32 bits.
 constexpr std::size_t kMaxSlots = std::size_t{1} << 24;
@@ -96,7 +83,6 @@ struct State {
   // rather than naming the next new object at once.
   std::deque<std::size_t> freeSlots;
   std::map<std::wstring, std::shared_ptr<Object>> names;
-  std::map<DWORD, std::deque<Posted>> queues;  // by owning thread id
   std::shared_ptr<Object> process = std::make_shared<ProcessObject>();
   // Threads asleep on `changed`: a signal that no one waits for notifies no one.
   std::size_t sleepers = 0;
@@ -126,7 +112,7 @@ DWORD SelfId() {
 void ThreadEnded(State& state, DWORD self);
 
 // What a thread leaves behind when it ends: the mutexes it still owns become
-// abandoned, its windows are destroyed and its message queue goes.
+// abandoned.
 struct ThreadState {
   ThreadState() = default;
   ThreadState(const ThreadState&) = delete;
@@ -142,10 +128,9 @@ thread_local ThreadState threadState;
 HANDLE ToHandle(std::size_t index) { return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>((index + 1) * 4)); }
 
 // The slot index of a handle value; false for values no slot can have. Like
-// Windows, kernel handles ignore their two low (tag) bits; window handles
-// must match exactly.
-bool SlotIndex(const State& state, std::uintptr_t value, bool ignoreTagBits, std::size_t& index) {
-  if (ignoreTagBits) value &= ~std::uintptr_t{3};
+// Windows, kernel handles ignore their two low (tag) bits.
+bool SlotIndex(const State& state, std::uintptr_t value, std::size_t& index) {
+  value &= ~std::uintptr_t{3};
   if (value == 0 || value % 4 != 0) return false;
   std::uintptr_t slot = value / 4 - 1;
   if (slot >= state.slots.size()) return false;
@@ -159,8 +144,7 @@ const std::shared_ptr<Object>* FindKernelSlot(State& state, HANDLE handle) {
   std::uintptr_t value = reinterpret_cast<std::uintptr_t>(handle);
   if (value == kProcessHandle) return &state.process;
   std::size_t index = 0;
-  if (!SlotIndex(state, value, true, index)) return nullptr;
-  if (state.slots[index]->kind == Kind::kWindow) return nullptr;
+  if (!SlotIndex(state, value, index)) return nullptr;
   return &state.slots[index];
 }
 
@@ -174,13 +158,6 @@ Object* FindKernelObjectLocked(State& state, HANDLE handle) {
 std::shared_ptr<Object> FindKernelObject(State& state, HANDLE handle) {
   const std::shared_ptr<Object>* slot = FindKernelSlot(state, handle);
   return slot != nullptr ? *slot : nullptr;
-}
-
-WindowObject* FindWindow(State& state, HWND window) {
-  std::size_t index = 0;
-  if (!SlotIndex(state, reinterpret_cast<std::uintptr_t>(window), false, index)) return nullptr;
-  if (state.slots[index]->kind != Kind::kWindow) return nullptr;
-  return static_cast<WindowObject*>(state.slots[index].get());
 }
 
 // A new handle for an object; null with ERROR_NOT_ENOUGH_MEMORY when the
@@ -268,7 +245,6 @@ bool IsSignalled(const Object& object, DWORD self) {
     case Kind::kThread:
       return static_cast<const ThreadObject&>(object).done;
     case Kind::kProcess:
-    case Kind::kWindow:
       break;
   }
   return false;
@@ -361,20 +337,7 @@ DWORD Wait(DWORD count, const HANDLE* handles, bool waitAll, DWORD milliseconds)
   }
 }
 
-// Lock held.
-void DestroyWindowLocked(State& state, std::size_t index, DWORD owner, HWND window,
-                         std::vector<std::shared_ptr<Object>>& dropped) {
-  dropped.push_back(RemoveHandle(state, index));
-  auto queue = state.queues.find(owner);
-  if (queue == state.queues.end()) return;
-  std::deque<Posted>& messages = queue->second;
-  for (auto it = messages.begin(); it != messages.end();) {
-    it = it->window == window ? messages.erase(it) : it + 1;
-  }
-}
-
 void ThreadEnded(State& state, DWORD self) {
-  std::vector<std::shared_ptr<Object>> dropped;
   std::vector<std::shared_ptr<MutexObject>> owned;
   {
     std::lock_guard<std::mutex> guard(state.lock);
@@ -387,13 +350,6 @@ void ThreadEnded(State& state, DWORD self) {
       mutex->abandoned = true;
       released = true;
     }
-    for (std::size_t i = 0; i < state.slots.size(); ++i) {
-      const auto& object = state.slots[i];
-      if (object == nullptr || object->kind != Kind::kWindow) continue;
-      if (static_cast<const WindowObject&>(*object).owner != self) continue;
-      DestroyWindowLocked(state, i, self, static_cast<HWND>(ToHandle(i)), dropped);
-    }
-    state.queues.erase(self);
     if (released) state.changed.notify_all();
   }
 }
@@ -509,7 +465,7 @@ BOOL GetProcessHandleCount(HANDLE process, LPDWORD count) {
   std::lock_guard<std::mutex> guard(state.lock);
   DWORD open = 0;
   for (const auto& object : state.slots) {
-    if (object != nullptr && object->kind != Kind::kWindow) ++open;
+    if (object != nullptr) ++open;
   }
   *count = open;
   return TRUE;
@@ -521,8 +477,7 @@ BOOL CloseHandle(HANDLE handle) {
   std::lock_guard<std::mutex> guard(state.lock);
   if (reinterpret_cast<std::uintptr_t>(handle) == kProcessHandle) return TRUE;
   std::size_t index = 0;
-  if (!SlotIndex(state, reinterpret_cast<std::uintptr_t>(handle), true, index) ||
-      state.slots[index]->kind == Kind::kWindow) {
+  if (!SlotIndex(state, reinterpret_cast<std::uintptr_t>(handle), index)) {
     lastError = ERROR_INVALID_HANDLE;
     return FALSE;
   }
@@ -629,101 +584,4 @@ DWORD GetTickCount() {
   // Wraps after 49.7 days, as on Windows.
   return static_cast<DWORD>(
       static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
-}
-
-HWND PosixCreateMessageWindow() {
-  const DWORD self = SelfId();
-  State& state = TheState();
-  try {
-    auto window = std::make_shared<WindowObject>(self);
-    std::lock_guard<std::mutex> guard(state.lock);
-    // Touching the thread's state makes its end destroy the window.
-    (void)threadState.owned;
-    return static_cast<HWND>(AddHandle(state, window));
-  } catch (const std::bad_alloc&) {
-    lastError = ERROR_NOT_ENOUGH_MEMORY;
-    return nullptr;
-  }
-}
-
-// Only the thread that created a window may destroy it, as on Windows.
-BOOL DestroyWindow(HWND window) {
-  const DWORD self = SelfId();
-  State& state = TheState();
-  std::vector<std::shared_ptr<Object>> dropped;
-  std::lock_guard<std::mutex> guard(state.lock);
-  WindowObject* object = FindWindow(state, window);
-  if (object == nullptr) {
-    lastError = ERROR_INVALID_WINDOW_HANDLE;
-    return FALSE;
-  }
-  if (object->owner != self) {
-    lastError = ERROR_ACCESS_DENIED;
-    return FALSE;
-  }
-  std::size_t index = 0;
-  SlotIndex(state, reinterpret_cast<std::uintptr_t>(window), false, index);
-  DestroyWindowLocked(state, index, self, window, dropped);
-  return TRUE;
-}
-
-BOOL IsWindow(HWND window) {
-  State& state = TheState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  return FindWindow(state, window) != nullptr ? TRUE : FALSE;
-}
-
-// A message goes to the queue of the thread that owns the window; a null
-// window posts to the calling thread itself.
-BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const DWORD self = SelfId();
-  const DWORD time = GetTickCount();
-  State& state = TheState();
-  try {
-    std::lock_guard<std::mutex> guard(state.lock);
-    DWORD owner = self;
-    if (window != nullptr) {
-      WindowObject* object = FindWindow(state, window);
-      if (object == nullptr) {
-        lastError = ERROR_INVALID_WINDOW_HANDLE;
-        return FALSE;
-      }
-      owner = object->owner;
-    }
-    state.queues[owner].push_back(Posted{window, message, wParam, lParam, time});
-    return TRUE;
-  } catch (const std::bad_alloc&) {
-    lastError = ERROR_NOT_ENOUGH_MEMORY;
-    return FALSE;
-  }
-}
-
-// Reads the calling thread's queue only: messages for windows of other
-// threads are theirs to read. A window of (HWND)-1 selects the thread's own
-// messages; a filter range of 0, 0 (or a reversed one) selects every message.
-BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
-  const DWORD self = SelfId();
-  State& state = TheState();
-  std::lock_guard<std::mutex> guard(state.lock);
-  const bool threadOnly = reinterpret_cast<std::intptr_t>(window) == -1;
-  if (window != nullptr && !threadOnly && FindWindow(state, window) == nullptr) {
-    lastError = ERROR_INVALID_WINDOW_HANDLE;
-    return FALSE;
-  }
-  if (message == nullptr) {
-    lastError = ERROR_INVALID_PARAMETER;
-    return FALSE;
-  }
-  auto queue = state.queues.find(self);
-  if (queue == state.queues.end()) return FALSE;
-  std::deque<Posted>& messages = queue->second;
-  const bool anyMessage = filterMin > filterMax || (filterMin == 0 && filterMax == 0);
-  for (auto it = messages.begin(); it != messages.end(); ++it) {
-    if (threadOnly ? it->window != nullptr : window != nullptr && it->window != window) continue;
-    if (!anyMessage && (it->message < filterMin || it->message > filterMax)) continue;
-    *message = MSG{it->window, it->message, it->wParam, it->lParam, it->time, POINT{0, 0}};
-    if ((removeFlags & PM_REMOVE) != 0) messages.erase(it);
-    return TRUE;
-  }
-  return FALSE;
 }

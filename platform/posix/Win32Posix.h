@@ -24,9 +24,6 @@ using WCHAR = wchar_t;
 using LPCWSTR = const wchar_t*;
 using LPWSTR = wchar_t*;
 
-struct HWND__;
-using HWND = HWND__*;
-
 struct SECURITY_ATTRIBUTES;
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
@@ -61,13 +58,6 @@ constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 
-constexpr UINT WM_NULL = 0;
-constexpr UINT WM_QUIT = 0x0012;
-constexpr UINT WM_USER = 0x0400;
-constexpr UINT WM_APP = 0x8000;
-constexpr UINT PM_NOREMOVE = 0;
-constexpr UINT PM_REMOVE = 1;
-
 struct OVERLAPPED {
   ULONG_PTR Internal;
   ULONG_PTR InternalHigh;
@@ -76,20 +66,6 @@ struct OVERLAPPED {
   HANDLE hEvent;
 };
 using LPOVERLAPPED = OVERLAPPED*;
-
-struct POINT {
-  LONG x;
-  LONG y;
-};
-
-struct MSG {
-  HWND hwnd;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  DWORD time;
-  POINT pt;
-};
 
 // Kept opaque like the real one; only the four calls below touch it.
 struct CRITICAL_SECTION {
@@ -122,20 +98,9 @@ void LeaveCriticalSection(LPCRITICAL_SECTION section);
 std::uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned (*start)(void*), void* argument,
                               unsigned initFlags, unsigned* threadId);
 DWORD GetCurrentThreadId();
-// The pseudo-handle of the current process, and its count of open kernel
-// handles (windows are not kernel handles).
+// The pseudo-handle of the current process, and its count of open handles.
 HANDLE GetCurrentProcess();
 BOOL GetProcessHandleCount(HANDLE process, LPDWORD count);
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 void Sleep(DWORD milliseconds);
 DWORD GetTickCount();
-
-// Windows as message queues only: enough for a worker thread to post to the
-// user-interface thread and for that thread to read what was posted. As on
-// Windows, a window belongs to the thread that created it: only that thread
-// reads its messages or destroys it, and its end destroys it.
-HWND PosixCreateMessageWindow();
-BOOL DestroyWindow(HWND window);
-BOOL IsWindow(HWND window);
-BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);

@@ -8,9 +8,9 @@
 #include "driver/WavbusIoctl.h"
 #include "driver/WavbusDevice.h"
 #include "driver/WavbusNotification.h"
-#include "support/MessageWindow.h"
 #include "sim/SimDemoScenario.h"
 #include "support/FailingNotifyThread.h"
+#include "support/RecordingSignalSink.h"
 #include "support/SimFixture.h"
 
 namespace {
@@ -32,35 +32,29 @@ class Connection : public SimFixture {
     ASSERT_TRUE(sim_.QueueNotification(ControlHandle(), message, signal));
   }
 
-  // Waits until a message arrives, then a little longer for any that would
-  // follow it; returns how many came.
-  int CountPosts(MessageWindow& window) {
-    int posts = 0;
-    MSG message{};
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < 3000 && posts == 0) {
-      while (window.Pop(message)) {
-        if (message.message == kWavbusNotifyMessage) ++posts;
-      }
-      Sleep(1);
-    }
+  // Waits until the notify thread has told the sink of a signal since the
+  // last count, then a little longer for any call that would follow;
+  // returns how many came since the last count.
+  int CountSignals() {
+    sink_.WaitForMoreThan(counted_, 3000);
     Sleep(50);
-    while (window.Pop(message)) {
-      if (message.message == kWavbusNotifyMessage) ++posts;
-    }
-    return posts;
+    const int calls = sink_.Calls();
+    const int since = calls - counted_;
+    counted_ = calls;
+    return since;
   }
 
   WavbusCplClient client_;
-  WnPostWindowMessageThread notifyThread_;
+  RecordingSignalSink sink_;  // outlives the thread that tells it
+  int counted_ = 0;
+  WnNotifyThread notifyThread_;
   DriverConnection connection_{client_, notifyThread_};
-  MessageWindow window_;
 };
 
 }  // namespace
 
 TEST_F(Connection, NotificationsQueuedUnderOneSignalArePostedOnceAndAllDrained) {
-  connection_.Start(window_.Get());
+  connection_.Start(sink_);
   ASSERT_TRUE(connection_.IsConnected());
   ASSERT_TRUE(notifyThread_.IsRunning());
 
@@ -70,22 +64,22 @@ TEST_F(Connection, NotificationsQueuedUnderOneSignalArePostedOnceAndAllDrained) 
   ASSERT_TRUE(sim_.QueueNotification(ControlHandle(), reply, false));
   Queue(kWavbusNotifyDeviceListChanged, false);
   Queue(kWavbusNotifySampleRatePageChanged, true);
-  EXPECT_EQ(CountPosts(window_), 1);
+  EXPECT_EQ(CountSignals(), 1);
 
   std::vector<NotificationReaction> seen;
   int read = DrainNotifications(client_, [&](const NotificationAction& action) { seen.push_back(action.reaction); });
   EXPECT_EQ(read, 3);
-  EXPECT_EQ(seen, (std::vector<NotificationReaction>{NotificationReaction::kRefreshRateAndBufferPages,
+  EXPECT_EQ(seen, (std::vector<NotificationReaction>{NotificationReaction::kSampleRateChanged,
                                                      NotificationReaction::kDeviceListChanged,
-                                                     NotificationReaction::kRefreshRatePage}));
+                                                     NotificationReaction::kSampleRateOptionsChanged}));
   connection_.Stop(nullptr);
 }
 
 TEST_F(Connection, StartWhenConnectedChangesNothingAndStopJoinsBeforeDisconnecting) {
-  connection_.Start(window_.Get());
+  connection_.Start(sink_);
   ASSERT_TRUE(connection_.IsConnected());
   std::uint64_t controls = Controls();
-  connection_.Start(window_.Get());  // an arrival while connected
+  connection_.Start(sink_);  // an arrival while connected
   EXPECT_EQ(Controls(), controls);
 
   WavbusCplClient observer;
@@ -102,10 +96,10 @@ TEST_F(Connection, StartWhenConnectedChangesNothingAndStopJoinsBeforeDisconnecti
   EXPECT_FALSE(observer.IsOpen());
 
   // And the connection can be made again, thread and all.
-  connection_.Start(window_.Get());
+  connection_.Start(sink_);
   EXPECT_TRUE(notifyThread_.IsRunning());
   Queue(kWavbusNotifyDeviceListChanged, true);
-  EXPECT_EQ(CountPosts(window_), 1);
+  EXPECT_EQ(CountSignals(), 1);
   connection_.Stop(nullptr);
 }
 
@@ -116,7 +110,7 @@ TEST_F(Connection, StartReadsTheDevicesAlreadyPresent) {
   ASSERT_EQ(LoadDemoScenario(sim_), WAVBUS_STATUS_SUCCESS);
   for (bool announced : {false, true}) {
     sim_.AnnounceDevicesToNewClients(announced);
-    EXPECT_TRUE(connection_.Start(window_.Get())) << announced;
+    EXPECT_TRUE(connection_.Start(sink_)) << announced;
     EXPECT_EQ(client_.DeviceCount(), 2u);
     std::vector<NotificationReaction> seen;
     DrainNotifications(client_, [&](const NotificationAction& action) { seen.push_back(action.reaction); });
@@ -133,7 +127,7 @@ TEST_F(Connection, StartReadsTheDevicesAlreadyPresent) {
 
 TEST_F(Connection, AnAbsentDriverLeavesItDisconnectedWithoutAThread) {
   sim_.Unload();
-  connection_.Start(window_.Get());
+  connection_.Start(sink_);
   EXPECT_FALSE(connection_.IsConnected());
   EXPECT_FALSE(notifyThread_.IsRunning());
   connection_.Stop(nullptr);
@@ -144,24 +138,24 @@ TEST_F(Connection, AnAbsentDriverLeavesItDisconnectedWithoutAThread) {
 TEST_F(Connection, ANotifyThreadThatCannotStartFailsTheConnect) {
   FailingNotifyThread thread;
   DriverConnection connection(client_, thread);
-  EXPECT_FALSE(connection.Start(window_.Get()));
+  EXPECT_FALSE(connection.Start(sink_));
   EXPECT_FALSE(connection.IsConnected());
   EXPECT_FALSE(thread.IsRunning());
   EXPECT_FALSE(AnyConnectionOpen());
 
   thread.failing = false;
-  connection.Start(window_.Get());
+  connection.Start(sink_);
   EXPECT_TRUE(connection.IsConnected());
   EXPECT_TRUE(thread.IsRunning());
   Queue(kWavbusNotifyDeviceListChanged, true);
-  EXPECT_EQ(CountPosts(window_), 1);
+  EXPECT_EQ(CountSignals(), 1);
   connection.Stop(nullptr);
 }
 
 // A driver that keeps queuing must not hold the reader: each drain reads a
 // bounded number and says that more may wait.
 TEST_F(Connection, ADrainReadsABoundedNumber) {
-  connection_.Start(window_.Get());
+  connection_.Start(sink_);
   ASSERT_TRUE(sim_.InterposeMessages(IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, kWavbusNotifySampleRateChanged, 10000));
   int reactions = 0;
   const auto react = [&](const NotificationAction&) { ++reactions; };
@@ -180,15 +174,15 @@ TEST_F(Connection, ADrainReadsABoundedNumber) {
 // connection; the arrival of its interface finds that and connects again.
 TEST_F(Connection, AnArrivalAfterADriverRestartConnectsAgain) {
   ASSERT_EQ(LoadDemoScenario(sim_), WAVBUS_STATUS_SUCCESS);
-  ASSERT_TRUE(connection_.Start(window_.Get()));
+  ASSERT_TRUE(connection_.Start(sink_));
   const HANDLE first = ControlHandle();
-  EXPECT_FALSE(connection_.OnArrival(window_.Get(), nullptr));  // alive: nothing changes
+  EXPECT_FALSE(connection_.OnArrival(sink_, nullptr));  // alive: nothing changes
   EXPECT_EQ(ControlHandle(), first);
 
   sim_.Restart();
   WavbusCplClient observer;
   ASSERT_EQ(observer.ConnectObserver(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
-  EXPECT_TRUE(connection_.OnArrival(window_.Get(), &observer));
+  EXPECT_TRUE(connection_.OnArrival(sink_, &observer));
   EXPECT_FALSE(observer.IsOpen());
   ASSERT_TRUE(connection_.IsConnected());
   EXPECT_NE(ControlHandle(), first);
@@ -198,11 +192,11 @@ TEST_F(Connection, AnArrivalAfterADriverRestartConnectsAgain) {
   bool bypass = true;
   EXPECT_EQ(client_.DeviceAt(0)->GetVolumeBypass(&bypass), WAVBUS_STATUS_SUCCESS);
   Queue(kWavbusNotifyDeviceListChanged, true);
-  EXPECT_EQ(CountPosts(window_), 1);
+  EXPECT_EQ(CountSignals(), 1);
 
   // Gone for good at the arrival: closed, and its devices forgotten.
   sim_.Unload();
-  EXPECT_TRUE(connection_.OnArrival(window_.Get(), nullptr));
+  EXPECT_TRUE(connection_.OnArrival(sink_, nullptr));
   EXPECT_FALSE(connection_.IsConnected());
   EXPECT_FALSE(notifyThread_.IsRunning());
   EXPECT_EQ(client_.DeviceCount(), 0u);

@@ -23,16 +23,16 @@ TEST(DecideNotification, MapsEachCodeToItsReaction) {
     R reaction;
     bool hasDevice;
   } const cases[] = {
-      {3001, 0, R::kRefreshRateAndBufferPages, false},
-      {3011, 0, R::kRefreshRatePage, false},
+      {3001, 0, R::kSampleRateChanged, false},
+      {3011, 0, R::kSampleRateOptionsChanged, false},
       {3030, 0, R::kDeviceListChanged, false},
       {3030, 8, R::kDeviceListChanged, false},  // payload not read
-      {3040, 8, R::kRefreshDevicePage, true},
-      {3040, 4, R::kUpdateStatusBarOnly, false},
-      {3040, 0, R::kUpdateStatusBarOnly, false},
-      {3050, 8, R::kRebuildMixers, true},
-      {3051, 8, R::kReloadMixerVolumes, true},
-      {3052, 8, R::kReloadMixerWeights, true},
+      {3040, 8, R::kDeviceChanged, true},
+      {3040, 4, R::kUnnamedDeviceChanged, false},
+      {3040, 0, R::kUnnamedDeviceChanged, false},
+      {3050, 8, R::kMixerPinsChanged, true},
+      {3051, 8, R::kMixerVolumesChanged, true},
+      {3052, 8, R::kMixerWeightsChanged, true},
       {3052, 4, R::kIgnore, false},
       {3050, 0, R::kIgnore, false},
       {3000, 8, R::kIgnore, false},
@@ -51,5 +51,5 @@ TEST(DecideNotification, MapsEachCodeToItsReaction) {
 TEST(DecideNotification, DropsAPayloadLengthBeyondThePayloadArea) {
   WAVBUS_MESSAGE message = Notification(3040, nullptr, 0);
   message.payloadLength = 0xFFFFFFFFu;
-  EXPECT_EQ(DecideNotification(message).reaction, NotificationReaction::kUpdateStatusBarOnly);
+  EXPECT_EQ(DecideNotification(message).reaction, NotificationReaction::kUnnamedDeviceChanged);
 }

@@ -1,7 +1,6 @@
 // The kernel objects the driver layer relies on, checked against documented
 // Win32 behaviour. The same file runs natively (on the stand-in) and on Wine.
 #include "platform/Win32.h"
-#include "tests/core/support/MessageWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -412,83 +411,4 @@ TEST(Win32Time, TickCountFollowsSleep) {
   DWORD elapsed = GetTickCount() - start;
   EXPECT_GE(elapsed, 30u);  // the count moves in steps of up to 16 ms
   EXPECT_LT(elapsed, kLong);
-}
-
-TEST(Win32Messages, PostsFromAnotherThreadArriveInOrder) {
-  MessageWindow window;
-  HWND target = window.Get();
-  ASSERT_NE(target, nullptr);
-  EXPECT_TRUE(IsWindow(target));
-  constexpr unsigned kCount = 200;
-  // Waiting in the queue before the other thread starts, yet not for it to
-  // read: a window's messages are its own thread's.
-  ASSERT_TRUE(PostMessageW(target, WM_APP + 2, kCount, 0));
-  BOOL othersCanRead = TRUE;
-  TestThread poster([&] {
-    MSG peeked{};
-    othersCanRead = PeekMessageW(&peeked, target, 0, 0, PM_NOREMOVE);
-    unsigned failures = 0;
-    for (unsigned i = 0; i < kCount; ++i) {
-      if (!PostMessageW(target, WM_APP + i % 2, i, -static_cast<LPARAM>(i))) ++failures;
-    }
-    return failures;
-  });
-  // Read while the other thread is still posting.
-  std::vector<MSG> received;
-  DWORD start = GetTickCount();
-  while (received.size() < kCount + 1 && GetTickCount() - start < kLong) {
-    MSG message{};
-    if (window.Pop(message)) {
-      received.push_back(message);
-    } else {
-      Sleep(1);
-    }
-  }
-  ASSERT_EQ(WaitForSingleObject(poster.Get(), kLong), WAIT_OBJECT_0);
-  DWORD failures = 1;
-  EXPECT_TRUE(GetExitCodeThread(poster.Get(), &failures));
-  EXPECT_EQ(failures, 0u);
-  EXPECT_FALSE(othersCanRead);
-  ASSERT_EQ(received.size(), kCount + 1);
-  EXPECT_EQ(received[0].message, WM_APP + 2);
-  for (unsigned i = 0; i < kCount; ++i) {
-    const MSG& m = received[i + 1];
-    EXPECT_EQ(m.hwnd, target);
-    EXPECT_EQ(m.message, WM_APP + i % 2);
-    EXPECT_EQ(m.wParam, i);
-    EXPECT_EQ(m.lParam, -static_cast<LPARAM>(i));
-  }
-  MSG message{};
-  EXPECT_FALSE(window.Pop(message));
-}
-
-TEST(Win32Messages, PeekFiltersAndLeavesWhatItDoesNotRemove) {
-  MessageWindow window;
-  ASSERT_NE(window.Get(), nullptr);
-  for (WPARAM i = 0; i < 4; ++i) ASSERT_TRUE(PostMessageW(window.Get(), WM_APP + static_cast<UINT>(i % 2), i, 0));
-  MSG message{};
-  ASSERT_TRUE(PeekMessageW(&message, window.Get(), 0, 0, PM_NOREMOVE));
-  EXPECT_EQ(message.wParam, 0u);
-  ASSERT_TRUE(PeekMessageW(&message, window.Get(), WM_APP + 1, WM_APP + 1, PM_REMOVE));
-  EXPECT_EQ(message.wParam, 1u);
-  const WPARAM rest[] = {0, 2, 3};
-  for (WPARAM expected : rest) {
-    ASSERT_TRUE(window.Pop(message));
-    EXPECT_EQ(message.wParam, expected);
-  }
-  EXPECT_FALSE(window.Pop(message));
-}
-
-TEST(Win32Messages, DestroyedWindowRefusesPosts) {
-  HWND gone = nullptr;
-  {
-    MessageWindow window;
-    gone = window.Get();
-    ASSERT_NE(gone, nullptr);
-    EXPECT_TRUE(PostMessageW(gone, WM_APP, 0, 0));
-  }
-  EXPECT_FALSE(IsWindow(gone));
-  SetLastError(0);
-  EXPECT_FALSE(PostMessageW(gone, WM_APP, 0, 0));
-  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 }

@@ -3,10 +3,10 @@
 #include <atomic>
 
 #include "driver/WnHandle.h"
-#include "driver/WnPostWindowMessageThread.h"
+#include "driver/WnNotifyThread.h"
 #include "driver/WnThread.h"
 #include "support/FailingNotifyThread.h"
-#include "support/MessageWindow.h"
+#include "support/RecordingSignalSink.h"
 
 TEST(WnEvent, CreateReplacesAndClosesTheOldHandle) {
   WnEvent event;
@@ -77,47 +77,40 @@ TEST(WnThread, StartsOnceWaitsAndStartsAgain) {
   EXPECT_EQ(callback.runs.load(), 2);
 }
 
-TEST(WnPostWindowMessageThread, PostsOncePerSignalAndStops) {
-  MessageWindow window;
-  ASSERT_NE(window.Get(), nullptr);
+TEST(WnNotifyThread, TellsTheSinkOncePerSignalAndStops) {
+  RecordingSignalSink sink;
   WnEvent watched;
   ASSERT_EQ(watched.Create(false, false, nullptr), 0u);
 
-  WnPostWindowMessageThread notify;
-  notify.SetTarget(window.Get(), watched.Get(), WM_APP + 10);
+  WnNotifyThread notify;
+  notify.SetTarget(&sink, watched.Get());
   ASSERT_EQ(notify.Start(), 0u);
   ASSERT_NE(notify.StopEvent(), nullptr);
 
-  // Each signal is posted before the next one is given, so none merge.
+  // Each signal is told before the next one is given, so none merge.
   for (int i = 0; i < 3; ++i) {
     SetEvent(watched.Get());
-    MSG message{};
-    DWORD start = GetTickCount();
-    while (!window.Pop(message) && GetTickCount() - start < 5000) Sleep(1);
-    EXPECT_EQ(message.message, static_cast<UINT>(WM_APP + 10));
-    EXPECT_EQ(message.wParam, 0u);
-    EXPECT_EQ(message.lParam, 0);
+    EXPECT_EQ(sink.WaitForMoreThan(i, 5000), i + 1);
   }
 
   notify.Stop();
   EXPECT_FALSE(notify.IsRunning());
-  // Signals after the stop are not posted; the thread can start again.
+  // Signals after the stop are not told; the thread can start again.
   SetEvent(watched.Get());
   Sleep(20);
-  MSG message{};
-  EXPECT_FALSE(window.Pop(message));
+  EXPECT_EQ(sink.Calls(), 3);
   ASSERT_EQ(notify.Start(), 0u);
   notify.Stop();
 }
 
 // Nothing could stop a thread without its stop event: it does not start, a
 // stop returns at once, and a later start makes the event.
-TEST(WnPostWindowMessageThread, WithoutItsStopEventItDoesNotStart) {
-  MessageWindow window;
+TEST(WnNotifyThread, WithoutItsStopEventItDoesNotStart) {
+  RecordingSignalSink sink;
   WnEvent watched;
   ASSERT_EQ(watched.Create(false, false, nullptr), 0u);
   FailingNotifyThread notify;
-  notify.SetTarget(window.Get(), watched.Get(), WM_APP + 10);
+  notify.SetTarget(&sink, watched.Get());
   EXPECT_EQ(notify.Start(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
   ASSERT_FALSE(notify.IsRunning());
   notify.Stop();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <set>
 #include <string>
 
@@ -12,6 +14,17 @@ namespace {
 
 constexpr int kHardwareInputsButton = 1052;
 constexpr int kSoftwareOutputsButton = 1055;
+
+// Selects the first device's item in the panel's tree ("Devices", the third
+// item, then its first child), as a user does: the page is made when first
+// shown.
+void SelectFirstDevice(HWND frame) {
+  const HWND tree = PageTree(frame);
+  HTREEITEM item = TreeView_GetRoot(tree);
+  for (int i = 0; i < 2 && item != nullptr; ++i) item = TreeView_GetNextSibling(tree, item);
+  if (item != nullptr) item = TreeView_GetChild(tree, item);
+  if (item != nullptr) TreeView_SelectItem(tree, item);
+}
 
 // A device page of the panel: the parent of its mixer buttons.
 HWND FindDevicePage(HWND frame) {
@@ -48,7 +61,9 @@ TEST_F(MixerWindowsTest, TheDevicePageOpensBothMixersOfItsDevice) {
   PanelProcess* process = nullptr;
   const HWND frame = StartPanel(L"-simulate", &process);
   ASSERT_NE(frame, nullptr);
-  const HWND page = FindDevicePage(frame);
+  SelectFirstDevice(frame);
+  HWND page = nullptr;
+  WaitUntil([&] { return (page = FindDevicePage(frame)) != nullptr; }, kStartTimeoutMs);
   ASSERT_NE(page, nullptr);
 
   for (const int button : {kHardwareInputsButton, kSoftwareOutputsButton}) {
@@ -89,7 +104,9 @@ void Press(WORD key) {
 TEST_F(MixerWindowsTest, KeysFromOutsideReachEveryStripAndTheGrid) {
   const HWND frame = StartPanel(L"-simulate");
   ASSERT_NE(frame, nullptr);
-  const HWND page = FindDevicePage(frame);
+  SelectFirstDevice(frame);
+  HWND page = nullptr;
+  WaitUntil([&] { return (page = FindDevicePage(frame)) != nullptr; }, kStartTimeoutMs);
   ASSERT_NE(page, nullptr);
   ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(kSoftwareOutputsButton, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(page, kSoftwareOutputsButton)));

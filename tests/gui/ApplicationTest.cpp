@@ -13,9 +13,9 @@ class FakeRunningCopy : public Window {
  public:
   explicit FakeRunningCopy(bool closes, DWORD style = WS_OVERLAPPEDWINDOW) : closes_(closes) {
     WindowClassOptions options;
-    options.name = kInstanceIdentifier;
+    options.name = kFrameWindowClassName;
     EXPECT_TRUE(RegisterWindowClass(options));
-    EXPECT_NE(Create(kInstanceIdentifier, nullptr, style, 0, RECT{50, 50, 350, 250}), nullptr);
+    EXPECT_NE(Create(kFrameWindowClassName, nullptr, style, 0, RECT{50, 50, 350, 250}), nullptr);
   }
 
  protected:

@@ -246,7 +246,7 @@ TEST_F(DeviceSettingsCommands, ARefusedFileSaysWhereAndChangesNothing) {
   const DeviceState second = State(demo_.second);
 
   // With a fixed page shown, the command asks which device.
-  frame_->ShowPage(frame_->Pages().sampleRate.get());
+  frame_->ShowPage(frame_->Pages()[FixedPage::kSampleRate]);
   Command(ID_FILE_LOAD_DEVICE_SETTINGS, {{L"Choose a Device", [](HWND box) {
                                             const HWND list = ::GetDlgItem(box, IDC_SETTINGS_DEVICE_LIST);
                                             EXPECT_EQ(::SendMessageW(list, LB_GETCOUNT, 0, 0), 2);

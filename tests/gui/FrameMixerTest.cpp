@@ -161,7 +161,7 @@ TEST_F(FrameMixers, TheKeyboardReachesTheDevicePageFromTheTreeAndComesBack) {
 }
 
 TEST_F(FrameMixers, NothingPollsWhileTheFrameIsHiddenOrMinimised) {
-  auto& page = dynamic_cast<FormStatusInfo&>(*frame_->Pages().statusInfo);
+  auto& page = dynamic_cast<FormStatusInfo&>(*frame_->Pages()[FixedPage::kStatusInfo]);
   FormStatusInfo* const status = &page;
   frame_->ShowPage(status);
   PumpUntilIdle();

@@ -63,7 +63,7 @@ class FramePages : public FrameFixture {
     FrameFixture::TearDown();
   }
 
-  HWND PageWindow(const std::unique_ptr<FormBase>& page) const { return page->GetPageWindow(); }
+  HWND PageWindow(FormBase* page) const { return page->GetPageWindow(); }
 
   SimDemoDevices demo_;
   std::vector<std::wstring> boxes_;
@@ -73,9 +73,9 @@ class FramePages : public FrameFixture {
 }  // namespace
 
 TEST_F(FramePages, ARateAppliedOnItsPageReachesTheStatusBarAndTheBufferPage) {
-  const HWND ratePage = PageWindow(frame_->Pages().sampleRate);
-  const HWND bufferPage = PageWindow(frame_->Pages().bufferSettings);
-  frame_->Pages().bufferSettings->Refresh();
+  const HWND ratePage = PageWindow(frame_->Pages()[FixedPage::kSampleRate]);
+  const HWND bufferPage = PageWindow(frame_->Pages()[FixedPage::kBufferSettings]);
+  frame_->Pages()[FixedPage::kBufferSettings]->Refresh();
   const std::wstring asioBefore = WindowView(::GetDlgItem(bufferPage, IDC_BUFFER_ASIO_LATENCY)).Text();
   ASSERT_TRUE(Pick(ratePage, IDC_SAMPLERATE_COMBO, L"96"));
   Click(ratePage, IDC_SAMPLERATE_APPLY);
@@ -93,8 +93,8 @@ TEST_F(FramePages, AStreamingDeviceChosenOnTheDevicesPageGetsItsMarkAfterTheNoti
   const HTREEITEM devices = TreeView_GetNextSibling(tree, TreeView_GetNextSibling(tree, TreeView_GetRoot(tree)));
   ASSERT_TRUE(TreeView_SelectItem(tree, devices));
   PumpUntilIdle();
-  ASSERT_EQ(frame_->CurrentPage(), frame_->Pages().devices.get());
-  const HWND page = PageWindow(frame_->Pages().devices);
+  ASSERT_EQ(frame_->CurrentPage(), frame_->Pages()[FixedPage::kDevices]);
+  const HWND page = PageWindow(frame_->Pages()[FixedPage::kDevices]);
   const HWND list = ::GetDlgItem(page, IDC_DEVICES_LIST);
   ASSERT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
 

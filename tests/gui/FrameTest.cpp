@@ -147,14 +147,14 @@ TEST_F(Frame, DriverPresentShowsFixedItemsThenTheDevicesAfterTheFirstListChange)
   EXPECT_TRUE(TheNotifyThread().IsRunning());
   EXPECT_EQ(Tree(), FixedTree());
   EXPECT_TRUE(::IsWindowEnabled(frame.Selection().Handle()));
-  EXPECT_EQ(frame.Selection().SelectedPage(), frame.Pages().sampleRate.get());
-  EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
+  EXPECT_EQ(frame.Selection().SelectedPage(), frame.Pages()[FixedPage::kSampleRate]);
+  EXPECT_EQ(frame.CurrentPage(), frame.Pages()[FixedPage::kSampleRate]);
 
   LoadDemo();
   EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
-  EXPECT_EQ(frame.Selection().SelectedPage(), frame.Pages().sampleRate.get());
-  EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
-  EXPECT_TRUE(::IsWindowVisible(frame.Pages().sampleRate->GetPageWindow()));
+  EXPECT_EQ(frame.Selection().SelectedPage(), frame.Pages()[FixedPage::kSampleRate]);
+  EXPECT_EQ(frame.CurrentPage(), frame.Pages()[FixedPage::kSampleRate]);
+  EXPECT_TRUE(::IsWindowVisible(frame.Pages()[FixedPage::kSampleRate]->GetPageWindow()));
   EXPECT_FALSE(::IsWindowVisible(frame.NoticePage().GetPageWindow()));
   EXPECT_EQ(frame.DevicePageCount(), 2u);
   EXPECT_EQ(frame.PluginPageCount(), 1u);
@@ -174,7 +174,7 @@ TEST_F(Frame, DevicesPresentAtStartShowWithOrWithoutTheDriversAnnouncement) {
     sim_.AnnounceDevicesToNewClients(announced);
     MainFrame& frame = MakeFrame();
     EXPECT_EQ(Tree(), FixedTree(kDemoDevices)) << announced;
-    EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
+    EXPECT_EQ(frame.CurrentPage(), frame.Pages()[FixedPage::kSampleRate]);
     const FormBase* page = frame.DevicePage(demo_.second);
     ASSERT_NE(page, nullptr);
     PumpUntil([] { return false; }, 200);
@@ -194,7 +194,7 @@ TEST_F(Frame, SelectingAnItemShowsItsPageAndHidesTheOneBefore) {
   PumpUntilIdle();
   EXPECT_EQ(frame.CurrentPage(), frame.DevicePage(demo_.second));
   EXPECT_TRUE(::IsWindowVisible(frame.CurrentPage()->GetPageWindow()));
-  EXPECT_FALSE(::IsWindowVisible(frame.Pages().sampleRate->GetPageWindow()));
+  EXPECT_FALSE(::IsWindowVisible(frame.Pages()[FixedPage::kSampleRate]->GetPageWindow()));
   EXPECT_EQ(frame.Splitter().GetPane(SplitterWindow::kRightPane), frame.CurrentPage()->GetPageWindow());
 
   // A device page that goes with a rebuild leaves neither the pane nor the
@@ -202,8 +202,40 @@ TEST_F(Frame, SelectingAnItemShowsItsPageAndHidesTheOneBefore) {
   ASSERT_TRUE(sim_.UnplugDevice(demo_.second));
   ASSERT_TRUE(PumpUntil([this] { return frame_->DevicePageCount() == 1; }));
   EXPECT_EQ(Tree(), FixedTree({{1, L"Zemi"}}));
-  EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
-  EXPECT_EQ(frame.Splitter().GetPane(SplitterWindow::kRightPane), frame.Pages().sampleRate->GetPageWindow());
+  EXPECT_EQ(frame.CurrentPage(), frame.Pages()[FixedPage::kSampleRate]);
+  EXPECT_EQ(frame.Splitter().GetPane(SplitterWindow::kRightPane),
+            frame.Pages()[FixedPage::kSampleRate]->GetPageWindow());
+}
+
+// Start-up makes the tree and only the page it shows; every other page is
+// made when first shown, reading the driver then, and from then on follows
+// the notifications.
+TEST_F(Frame, APageIsMadeWhenFirstShownAndFollowsTheDriverFromThen) {
+  MainFrame& frame = MakeFrame();
+  LoadDemo();
+  for (const FixedPageInfo& info : kFixedPageTable) {
+    EXPECT_EQ(frame.Pages()[info.which]->IsPageMade(), info.which == FixedPage::kSampleRate) << info.caption;
+  }
+  EXPECT_FALSE(frame.DevicePage(demo_.first)->IsPageMade());
+  EXPECT_FALSE(frame.DevicePage(demo_.second)->IsPageMade());
+
+  // A notification for a page not yet made leaves it unmade.
+  FormBase& buffer = *frame.Pages()[FixedPage::kBufferSettings];
+  ASSERT_EQ(sim_.AsioHostSetSampleRate(44100), WAVBUS_STATUS_SUCCESS);
+  ASSERT_TRUE(PumpUntil([this] { return Pane(2) == L"Current sampling rate: 44.100 kHz"; })) << Pane(2);
+  EXPECT_FALSE(buffer.IsPageMade());
+
+  const HWND tree = frame.Selection().Tree();
+  ASSERT_TRUE(TreeView_SelectItem(tree, TreeView_GetNextSibling(tree, TreeView_GetRoot(tree))));
+  PumpUntilIdle();
+  ASSERT_TRUE(buffer.IsPageMade());
+  EXPECT_EQ(frame.CurrentPage(), &buffer);
+  EXPECT_TRUE(::IsWindowVisible(buffer.GetPageWindow()));
+  const HWND latency = ::GetDlgItem(buffer.GetPageWindow(), IDC_BUFFER_ASIO_LATENCY);
+  const std::wstring at44 = WindowView(latency).Text();
+  EXPECT_FALSE(at44.empty());
+  ASSERT_EQ(sim_.AsioHostSetSampleRate(96000), WAVBUS_STATUS_SUCCESS);
+  ASSERT_TRUE(PumpUntil([&] { return WindowView(latency).Text() != at44; })) << "the made page missed the rate";
 }
 
 TEST_F(Frame, UnpluggingTheLastDeviceStopsAndAnArrivalStartsAgain) {
@@ -240,7 +272,7 @@ TEST_F(Frame, UnpluggingTheLastDeviceStopsAndAnArrivalStartsAgain) {
   ASSERT_TRUE(PumpUntil([this] { return Tree().size() == 8; }));
   EXPECT_EQ(Tree(), FixedTree({{1, L"Zemi"}}));
   EXPECT_TRUE(::IsWindowEnabled(frame.Selection().Handle()));
-  EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
+  EXPECT_EQ(frame.CurrentPage(), frame.Pages()[FixedPage::kSampleRate]);
   EXPECT_TRUE(frame.Observer().IsOpen());
 
   // A second arrival while connected keeps the same connection.
@@ -305,7 +337,7 @@ TEST_F(Frame, NotificationsUpdateTheStatusBarAlsoForAnUnknownDevice) {
     return handle != nullptr ? handle->notifications.Size() : 99u;
   }),
             0u);
-  EXPECT_EQ(frame.CurrentPage(), frame.Pages().sampleRate.get());
+  EXPECT_EQ(frame.CurrentPage(), frame.Pages()[FixedPage::kSampleRate]);
 }
 
 // While a modal box is up (the frame disabled), a page that opened it must
@@ -345,7 +377,7 @@ TEST_F(Frame, ANotificationStormIsReadInBoundedDrains) {
       return remaining;
     });
   };
-  ::SendMessageW(frame.Handle(), kWavbusNotifyMessage, 0, 0);
+  ::SendMessageW(frame.Handle(), kDriverSignalledMessage, 0, 0);
   EXPECT_EQ(left(), kStorm - kWavbusNotificationsPerDrain);
   // A window made invalid now is painted before the next drain: the later
   // drains do not come ahead of painting (nor of input, which goes first).

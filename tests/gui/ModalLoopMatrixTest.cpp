@@ -336,7 +336,7 @@ class ModalLoopMatrix : public ::testing::TestWithParam<Case> {
         panel.Command(ID_FILE_SAVE_DEVICE_SETTINGS);
         break;
       case Loop::kTrayMenu:
-        WithLoopWindow([&] { ::SendMessageW(panel.Frame().Handle(), WM_TRAY_NOTIFY, IDM_TRAY, WM_RBUTTONUP); },
+        WithLoopWindow([&] { ::SendMessageW(panel.Frame().Handle(), kTrayIconMessage, IDM_TRAY, WM_RBUTTONUP); },
                        [&](HWND menu) {
                          panel.Fire(event);
                          if (ending == Ending::kCancel) {

@@ -60,7 +60,7 @@ class TrayIconTest : public ::testing::Test {
   LRESULT Notify(UINT mouseMessage, MenuWatch& watch, WPARAM identifier = IDM_TRAY) {
     currentWatch = &watch;
     const UINT_PTR timer = SetTimer(frame_.Handle(), 1, 20, &WatchMenu);
-    const LRESULT result = SendMessageW(frame_.Handle(), WM_TRAY_NOTIFY, identifier, MAKELPARAM(mouseMessage, 0));
+    const LRESULT result = SendMessageW(frame_.Handle(), kTrayIconMessage, identifier, MAKELPARAM(mouseMessage, 0));
     KillTimer(frame_.Handle(), timer);
     currentWatch = nullptr;
     PumpMessages();
@@ -220,7 +220,7 @@ TEST_F(TrayIconTest, WithIconClosingOnlyHidesUntilWmClose) {
 TEST_F(TrayIconTest, WithoutIconTheCloseBoxClosesAndIconMessagesPassOn) {
   const HWND window = frame_.Handle();
   LRESULT result = 1;
-  EXPECT_FALSE(frame_.ProcessTrayMessage(window, WM_TRAY_NOTIFY, IDM_TRAY, WM_RBUTTONUP, result));
+  EXPECT_FALSE(frame_.ProcessTrayMessage(window, kTrayIconMessage, IDM_TRAY, WM_RBUTTONUP, result));
   EXPECT_FALSE(frame_.ProcessTrayMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0, result));
   ShowWindow(window, SW_SHOW);
   SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -258,7 +258,7 @@ TEST_F(TrayIconTest, TaskbarCreatedAddsTheIconAgainOnlyIfOneWasAskedFor) {
   EXPECT_EQ(again.flags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
   EXPECT_EQ(again.id, 205u);
   EXPECT_EQ(again.window, frame_.Handle());
-  EXPECT_EQ(again.callback, WM_TRAY_NOTIFY);
+  EXPECT_EQ(again.callback, kTrayIconMessage);
   EXPECT_EQ(again.icon, AppIcon());
   EXPECT_EQ(again.tip, L"Zemi Control Panel");
   EXPECT_TRUE(frame_.IsInstalled());

@@ -1,13 +1,13 @@
 #pragma once
 // A notify thread whose stop event cannot be made until told otherwise.
-#include "driver/WnPostWindowMessageThread.h"
+#include "driver/WnNotifyThread.h"
 
-class FailingNotifyThread : public WnPostWindowMessageThread {
+class FailingNotifyThread : public WnNotifyThread {
  public:
   bool failing = true;
 
  protected:
   DWORD CreateStopEvent(WnEvent& event) override {
-    return failing ? ERROR_NOT_ENOUGH_MEMORY : WnPostWindowMessageThread::CreateStopEvent(event);
+    return failing ? ERROR_NOT_ENOUGH_MEMORY : WnNotifyThread::CreateStopEvent(event);
   }
 };

@@ -11,7 +11,7 @@ constexpr LRESULT kFixedPageCount = 7;
 
 }  // namespace
 
-LRESULT PageTreeItemCount(HWND frame) {
+HWND PageTree(HWND frame) {
   HWND tree = nullptr;
   ::EnumChildWindows(
       frame,
@@ -24,6 +24,11 @@ LRESULT PageTreeItemCount(HWND frame) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&tree));
+  return tree;
+}
+
+LRESULT PageTreeItemCount(HWND frame) {
+  const HWND tree = PageTree(frame);
   DWORD_PTR count = 0;
   if (tree == nullptr || ::SendMessageTimeoutW(tree, TVM_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 1000, &count) == 0) {
     return 0;

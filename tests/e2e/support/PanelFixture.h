@@ -15,8 +15,9 @@
 inline constexpr DWORD kStartTimeoutMs = 20000;
 inline constexpr DWORD kEndTimeoutMs = 15000;
 
-// The number of items of the page tree in the frame (another process's
-// window), 0 while it has none.
+// The page tree in the frame (another process's window), null while it has
+// none; the number of its items, 0 then.
+HWND PageTree(HWND frame);
 LRESULT PageTreeItemCount(HWND frame);
 
 class PanelFixture : public ::testing::Test {

@@ -1,22 +1,29 @@
 #pragma once
-// The notify thread: waits on one handle and posts a message to a window
-// each time it is signalled, so that all driver work stays on the thread that
-// owns the window. It never calls the driver itself.
+// The notify thread: waits on one handle and tells a sink each time it is
+// signalled. It never calls the driver itself, and the sink only hands the
+// news on (the frame's posts itself a window message), so all driver work
+// stays on the user-interface thread.
 #include "driver/WnThread.h"
 
-class WnPostWindowMessageThread : public WnThreadCallbackInterface {
+// Told, on the notify thread, that the watched handle was signalled.
+class NotifySignalSink {
  public:
-  WnPostWindowMessageThread() = default;
-  ~WnPostWindowMessageThread() override;
+  virtual ~NotifySignalSink() = default;
+  virtual void OnNotifySignalled() noexcept = 0;
+};
 
-  WnPostWindowMessageThread(const WnPostWindowMessageThread&) = delete;
-  WnPostWindowMessageThread& operator=(const WnPostWindowMessageThread&) = delete;
+class WnNotifyThread : public WnThreadCallbackInterface {
+ public:
+  WnNotifyThread() = default;
+  ~WnNotifyThread() override;
+
+  WnNotifyThread(const WnNotifyThread&) = delete;
+  WnNotifyThread& operator=(const WnNotifyThread&) = delete;
 
   // Set before Start and left alone while the thread runs.
-  void SetTarget(HWND window, HANDLE watched, UINT message) {
-    window_ = window;
+  void SetTarget(NotifySignalSink* sink, HANDLE watched) {
+    sink_ = sink;
     watched_ = watched;
-    message_ = message;
   }
 
   // Starts the thread on this object. 0, ERROR_ALREADY_EXISTS or the error.
@@ -40,8 +47,7 @@ class WnPostWindowMessageThread : public WnThreadCallbackInterface {
 
  private:
   WnThread thread_;
-  HWND window_ = nullptr;
+  NotifySignalSink* sink_ = nullptr;
   HANDLE watched_ = nullptr;
   WnEvent stop_;
-  UINT message_ = 0;
 };

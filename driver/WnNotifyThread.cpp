@@ -1,13 +1,13 @@
-#include "driver/WnPostWindowMessageThread.h"
+#include "driver/WnNotifyThread.h"
 
 // The stop event is closed before the thread handle, as the members' order
 // of destruction would not do by itself.
-WnPostWindowMessageThread::~WnPostWindowMessageThread() {
+WnNotifyThread::~WnNotifyThread() {
   stop_.Close();
   thread_.Close();
 }
 
-DWORD WnPostWindowMessageThread::Start() {
+DWORD WnNotifyThread::Start() {
   if (thread_.Get() != nullptr) return ERROR_ALREADY_EXISTS;
   if (stop_.Get() == nullptr) {
     const DWORD error = CreateStopEvent(stop_);
@@ -16,21 +16,21 @@ DWORD WnPostWindowMessageThread::Start() {
   return thread_.Start(this, 0, 0);
 }
 
-void WnPostWindowMessageThread::Stop() {
+void WnNotifyThread::Stop() {
   if (thread_.Get() == nullptr) return;
   SetEvent(stop_.Get());
   thread_.Wait(INFINITE);
 }
 
-// Several signals between two posts give one post (the watched event is
-// auto-reset), so the window drains everything that is queued each time.
-std::uint32_t WnPostWindowMessageThread::Run() {
+// Several signals between two wake-ups give one call (the watched event is
+// auto-reset), so the sink's reader drains everything that is queued each time.
+std::uint32_t WnNotifyThread::Run() {
   const HANDLE handles[2] = {stop_.Get(), watched_};
   for (;;) {
     DWORD result = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
     if (result == WAIT_OBJECT_0) return 0;
     if (result == WAIT_OBJECT_0 + 1) {
-      PostMessageW(window_, message_, 0, 0);
+      if (sink_ != nullptr) sink_->OnNotifySignalled();
       continue;
     }
     if (result == WAIT_FAILED) {
