@@ -32,9 +32,9 @@ INT_PTR FormMixerConnection::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
 }
 
 // A cell paints as a static does; the grid's focused crossing gets a focus
-// rectangle inside its border on top.
+// rectangle inside its border on top. Only system calls: nothing throws.
 LRESULT CALLBACK FormMixerConnection::CellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                               DWORD_PTR self) {
+                                               DWORD_PTR self) noexcept {
   if (message == WM_NCDESTROY) {
     ::RemoveWindowSubclass(cell, &CellProc, id);
     return ::DefSubclassProc(cell, message, wParam, lParam);

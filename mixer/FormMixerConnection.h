@@ -50,7 +50,8 @@ class FormMixerConnection : public FormBaseImpl<FormMixerConnection> {
   void ShowCell(int index);
   void OnClick(int index);
   void OnRightButton(POINT client);
-  static LRESULT CALLBACK CellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
+  static LRESULT CALLBACK CellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                   DWORD_PTR self) noexcept;
 
   WAVBUS_DEVICE_ID device_;
   std::array<WAVBUS_WEIGHT_ITEM*, kCells> items_;

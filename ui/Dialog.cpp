@@ -1,5 +1,6 @@
 #include "ui/Dialog.h"
 
+#include "ui/ExceptionBarrier.h"
 #include "ui/ModalLoop.h"
 
 namespace {
@@ -90,7 +91,7 @@ void Dialog::OnFinalMessage(HWND) {}
 
 // The one dialog procedure of every Dialog. Messages before WM_INITDIALOG
 // (WM_SETFONT, the creation messages) get the default processing.
-INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   auto* self = reinterpret_cast<Dialog*>(::GetWindowLongPtrW(window, DWLP_USER));
   if (self == nullptr) {
     if (message != WM_INITDIALOG || lParam == 0) return FALSE;
@@ -100,12 +101,18 @@ INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     ::SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
   }
 
+  // A handler that throws has not handled its message; the dialog is
+  // unbound after WM_NCDESTROY all the same.
   bool handled = true;
-  INT_PTR result = self->HandleMessage(message, wParam, lParam, handled);
+  const INT_PTR result = Guarded([&] { return self->HandleMessage(message, wParam, lParam, handled); },
+                                 [&] {
+                                   handled = false;
+                                   return INT_PTR{0};
+                                 });
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, DWLP_USER, 0);
     self->window_ = nullptr;
-    self->OnFinalMessage(window);
+    Guarded([&] { self->OnFinalMessage(window); }, [] {});
     return FALSE;
   }
   if (!handled) return message == WM_INITDIALOG ? TRUE : FALSE;

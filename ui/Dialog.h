@@ -36,7 +36,7 @@ class Dialog {
   virtual void OnFinalMessage(HWND window);
 
  private:
-  static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
   HWND window_ = nullptr;
   bool modal_ = false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ui/ExceptionBarrier.h"
 #include "ui/ModalLoop.h"
 
 namespace {
@@ -487,16 +488,24 @@ bool MenuBar::FilterMenuMessage(const MSG& message) {
   }
 }
 
-LRESULT CALLBACK MenuBar::MessageFilterHook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == MSGF_MENU && activeBar != nullptr && lParam != 0) {
-    if (activeBar->FilterMenuMessage(*reinterpret_cast<const MSG*>(lParam))) return TRUE;
-  }
+LRESULT CALLBACK MenuBar::MessageFilterHook(int code, WPARAM wParam, LPARAM lParam) noexcept {
+  const bool filtered = Guarded(
+      [&] {
+        return code == MSGF_MENU && activeBar != nullptr && lParam != 0 &&
+               activeBar->FilterMenuMessage(*reinterpret_cast<const MSG*>(lParam));
+      },
+      [] { return false; });
+  if (filtered) return TRUE;
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 LRESULT CALLBACK MenuBar::ToolBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR data) {
-  auto* self = reinterpret_cast<MenuBar*>(data);
+                                           DWORD_PTR data) noexcept {
+  return Guarded([&] { return ToolBarMessage(window, message, wParam, lParam, reinterpret_cast<MenuBar*>(data)); },
+                 [&] { return ::DefSubclassProc(window, message, wParam, lParam); });
+}
+
+LRESULT MenuBar::ToolBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, MenuBar* self) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

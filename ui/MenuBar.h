@@ -65,9 +65,10 @@ class MenuBar : public Window {
   bool FilterMenuMessage(const MSG& message);
   int ButtonAt(POINT screenPoint) const;
 
-  static LRESULT CALLBACK ToolBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR subclassId, DWORD_PTR data);
-  static LRESULT CALLBACK MessageFilterHook(int code, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ToolBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR subclassId,
+                                           DWORD_PTR data) noexcept;
+  static LRESULT ToolBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, MenuBar* self);
+  static LRESULT CALLBACK MessageFilterHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
 
   HWND owner_ = nullptr;
   HWND toolBar_ = nullptr;
