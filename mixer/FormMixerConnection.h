@@ -21,7 +21,7 @@ class FormMixerConnection : public FormBaseImpl<FormMixerConnection> {
 
   FormMixerConnection(WAVBUS_DEVICE_ID device, std::array<WAVBUS_WEIGHT_ITEM*, kCells> items);
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Refresh() override {}
 
   void ShowWeights();
@@ -42,7 +42,7 @@ class FormMixerConnection : public FormBaseImpl<FormMixerConnection> {
 
  protected:
   bool OnCommand(int controlId, int notifyCode, HWND control) override;
-  HBRUSH OnStaticColor(HDC dc, HWND control) override;
+  HBRUSH OnCtlColor(UINT message, HDC dc, HWND control) override;
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
  private:
