@@ -13,6 +13,7 @@
 #include "shell/AboutText.h"
 #include "shell/ComApartment.h"
 #include "shell/PanelVersion.h"
+#include "ui/CommonControls.h"
 #include "ui/ResourceString.h"
 
 INT_PTR CAboutDlg::DoModal(HWND owner) { return Dialog::DoModal(owner, IDD_ABOUTBOX); }
@@ -93,8 +94,7 @@ void CAboutDlg::ShowVersions() {
 void CAboutDlg::MakeLink() {
   const HWND placeholder = Item(IDC_ABOUT_LINK);
   if (placeholder == nullptr) return;
-  INITCOMMONCONTROLSEX init{sizeof(init), ICC_LINK_CLASS};
-  ::InitCommonControlsEx(&init);
+  UseCommonControls();
   const RECT rect = WindowView(placeholder).RectInParent();
   const std::wstring markup = std::wstring(L"<a href=\"") + kMakerWebAddress + L"\">" + kMakerWebAddress + L"</a>";
   const HWND link = ::CreateWindowExW(0, WC_LINK, markup.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | LWS_TRANSPARENT,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "ui/CommonControls.h"
 #include "ui/ExceptionBarrier.h"
 #include "ui/ModalLoop.h"
 
@@ -51,8 +52,7 @@ MenuBar::~MenuBar() {
 bool MenuBar::Create(HWND rebar, HWND owner, HINSTANCE instance, UINT menuId, UINT toolbarId, UINT bitmapId) {
   if (Handle() != nullptr || rebar == nullptr) return false;
   if (instance == nullptr) instance = ::GetModuleHandleW(nullptr);
-  INITCOMMONCONTROLSEX init{sizeof(init), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
-  ::InitCommonControlsEx(&init);
+  UseCommonControls();
 
   menu_.Reset(::LoadMenuW(instance, MAKEINTRESOURCEW(menuId)));
   if (!menu_) return false;
