@@ -2,12 +2,17 @@
 
 namespace {
 
+// The barrier between the runtime's thread start and the thread's body.
 #ifdef _WIN32
-unsigned __stdcall ThreadEntry(void* argument) {
+unsigned __stdcall ThreadEntry(void* argument) noexcept {
 #else
-unsigned ThreadEntry(void* argument) {
+unsigned ThreadEntry(void* argument) noexcept {
 #endif
-  return static_cast<WnThreadCallbackInterface*>(argument)->Run();
+  try {
+    return static_cast<WnThreadCallbackInterface*>(argument)->Run();
+  } catch (...) {
+    return WnThread::kThrewExitCode;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,10 @@ class WnThreadCallbackInterface {
 
 class WnThread : public WnHandle {
  public:
+  // The exit code of a thread whose Run threw: nothing may unwind into the
+  // runtime's thread start, so the thread ends there instead.
+  static constexpr std::uint32_t kThrewExitCode = 0xE0000001u;
+
   // Starts callback->Run() on a new thread. ERROR_ALREADY_EXISTS while a
   // thread is held (started and not yet joined); otherwise 0 or the error.
   DWORD Start(WnThreadCallbackInterface* callback, unsigned stackSize, unsigned creationFlags);

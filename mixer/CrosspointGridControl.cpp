@@ -1,5 +1,7 @@
 #include "mixer/CrosspointGridControl.h"
 
+#include "ui/ExceptionBarrier.h"
+
 namespace {
 
 constexpr wchar_t kClassName[] = L"ZemiCrosspointGrid";
@@ -10,7 +12,7 @@ CrosspointGridKeys* KeysOf(HWND window) {
 
 bool Down(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 
-LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT GridMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -53,6 +55,11 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       break;
   }
   return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+  return Guarded([&] { return GridMessage(window, message, wParam, lParam); },
+                 [&] { return ::DefWindowProcW(window, message, wParam, lParam); });
 }
 
 bool RegisterOnce(HINSTANCE instance) {

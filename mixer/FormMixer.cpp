@@ -581,21 +581,61 @@ bool FormMixer::TranslateDialogMessage(MSG& message) {
   return ::IsDialogMessageW(window, &message) != FALSE;
 }
 
+bool FormMixer::OnInit() {
+  const HWND window = Handle();
+  ::ShowWindow(window, SW_HIDE);
+  const auto style = static_cast<LONG_PTR>(::GetWindowLongPtrW(window, GWL_STYLE));
+  ::SetWindowLongPtrW(window, GWL_STYLE, style | WS_CLIPCHILDREN);
+  const HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));
+  if (icon != nullptr) ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  if (const HMENU menu = ::GetSystemMenu(window, FALSE); menu != nullptr) {
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu, MF_STRING, kResetPeaksCommand, L"Reset &Peaks\tCtrl+R");
+  }
+  return false;
+}
+
+// Escape, through the dialog manager.
+bool FormMixer::OnCommand(int controlId, int, HWND) {
+  if (controlId != IDCANCEL) return false;
+  Close();
+  return true;
+}
+
+bool FormMixer::OnTimer(UINT_PTR) {
+  PollLevels();
+  return true;
+}
+
+// Nothing to see while minimised: the poll stops and starts again with the
+// restore, after a rebuild that waited for it. The default processing
+// follows.
+bool FormMixer::OnSize(UINT type, int, int) {
+  if (type == SIZE_MINIMIZED) {
+    StopPolling();
+  } else if (::IsWindowVisible(Handle()) != FALSE) {
+    if (rebuildPending_) ::PostMessageW(Handle(), kRebuildMessage, 0, 0);
+    StartPolling();
+  }
+  return false;
+}
+
+HBRUSH FormMixer::OnCtlColor(UINT message, HDC dc, HWND control) {
+  if (message != WM_CTLCOLORSTATIC) return nullptr;
+  for (const OwnedWindow& label : labels_) {
+    if (label.Get() == control) {
+      ::SetBkColor(dc, kLabelColor);
+      return labelBrush_.Get();
+    }
+  }
+  return nullptr;
+}
+
+void FormMixer::OnDestroy() { Close(); }
+
 INT_PTR FormMixer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
   const HWND window = Handle();
   switch (message) {
-    case WM_INITDIALOG: {
-      ::ShowWindow(window, SW_HIDE);
-      const auto style = static_cast<LONG_PTR>(::GetWindowLongPtrW(window, GWL_STYLE));
-      ::SetWindowLongPtrW(window, GWL_STYLE, style | WS_CLIPCHILDREN);
-      const HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));
-      if (icon != nullptr) ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-      if (const HMENU menu = ::GetSystemMenu(window, FALSE); menu != nullptr) {
-        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuW(menu, MF_STRING, kResetPeaksCommand, L"Reset &Peaks\tCtrl+R");
-      }
-      return FALSE;
-    }
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == kResetPeaksCommand) {
         ResetPeaks();
@@ -605,29 +645,6 @@ INT_PTR FormMixer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
     case WM_CLOSE:
       Close();
       return 0;
-    case WM_COMMAND:
-      // Escape, through the dialog manager.
-      if (LOWORD(wParam) == IDCANCEL) {
-        Close();
-        return 0;
-      }
-      break;
-    case WM_DESTROY:
-      Close();
-      break;
-    case WM_TIMER:
-      PollLevels();
-      return 0;
-    case WM_SIZE:
-      // Nothing to see while minimised: the poll stops and starts again
-      // with the restore, after a rebuild that waited for it.
-      if (wParam == SIZE_MINIMIZED) {
-        StopPolling();
-      } else if (::IsWindowVisible(window) != FALSE) {
-        if (rebuildPending_) ::PostMessageW(window, kRebuildMessage, 0, 0);
-        StartPolling();
-      }
-      break;
     case WM_SHOWWINDOW:
       // Also when the frame is minimised and its owned windows with it. The
       // message comes before the window shows: a waiting rebuild is posted.
@@ -644,19 +661,8 @@ INT_PTR FormMixer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
     case WM_DPICHANGED:
       OnDpiChanged(reinterpret_cast<const RECT*>(lParam));
       return TRUE;
-    case WM_CTLCOLORSTATIC: {
-      const auto control = reinterpret_cast<HWND>(lParam);
-      for (const OwnedWindow& label : labels_) {
-        if (label.Get() == control) {
-          ::SetBkColor(reinterpret_cast<HDC>(wParam), kLabelColor);
-          return reinterpret_cast<INT_PTR>(labelBrush_.Get());
-        }
-      }
-      break;
-    }
     default:
       break;
   }
-  handled = false;
-  return 0;
+  return Dialog::HandleMessage(message, wParam, lParam, handled);
 }

@@ -88,6 +88,12 @@ class FormMixer : public Dialog, public MixerOpener, private CrosspointGridKeys 
   std::size_t LabelCount() const { return labels_.size(); }
 
  protected:
+  bool OnInit() override;
+  bool OnCommand(int controlId, int notifyCode, HWND control) override;
+  bool OnTimer(UINT_PTR timerId) override;
+  bool OnSize(UINT type, int width, int height) override;
+  HBRUSH OnCtlColor(UINT message, HDC dc, HWND control) override;
+  void OnDestroy() override;
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
  private:

@@ -22,19 +22,19 @@ FormMixerConnection::FormMixerConnection(WAVBUS_DEVICE_ID device, std::array<WAV
       whiteBrush_(::CreateSolidBrush(kWhite)),
       greenBrush_(::CreateSolidBrush(kGreen)) {}
 
-INT_PTR FormMixerConnection::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormMixerConnection::OnInit() {
   for (int i = 0; i < kCells; ++i) {
     ::SetWindowSubclass(Item(kCellIds[static_cast<std::size_t>(i)]), &CellProc, static_cast<UINT_PTR>(i),
                         reinterpret_cast<DWORD_PTR>(this));
   }
   Refresh();
-  return 0;
+  return false;
 }
 
 // A cell paints as a static does; the grid's focused crossing gets a focus
-// rectangle inside its border on top.
+// rectangle inside its border on top. Only system calls: nothing throws.
 LRESULT CALLBACK FormMixerConnection::CellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                               DWORD_PTR self) {
+                                               DWORD_PTR self) noexcept {
   if (message == WM_NCDESTROY) {
     ::RemoveWindowSubclass(cell, &CellProc, id);
     return ::DefSubclassProc(cell, message, wParam, lParam);
@@ -107,7 +107,8 @@ bool FormMixerConnection::OnCommand(int controlId, int notifyCode, HWND control)
   return true;
 }
 
-HBRUSH FormMixerConnection::OnStaticColor(HDC dc, HWND control) {
+HBRUSH FormMixerConnection::OnCtlColor(UINT message, HDC dc, HWND control) {
+  if (message != WM_CTLCOLORSTATIC) return nullptr;
   const int index = CellIndex(control);
   if (index < 0) return nullptr;
   const bool active = IsActive(*items_[static_cast<std::size_t>(index)]);

@@ -21,7 +21,7 @@ class FormMixerConnection : public FormBaseImpl<FormMixerConnection> {
 
   FormMixerConnection(WAVBUS_DEVICE_ID device, std::array<WAVBUS_WEIGHT_ITEM*, kCells> items);
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Refresh() override {}
 
   void ShowWeights();
@@ -42,7 +42,7 @@ class FormMixerConnection : public FormBaseImpl<FormMixerConnection> {
 
  protected:
   bool OnCommand(int controlId, int notifyCode, HWND control) override;
-  HBRUSH OnStaticColor(HDC dc, HWND control) override;
+  HBRUSH OnCtlColor(UINT message, HDC dc, HWND control) override;
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
  private:
@@ -50,7 +50,8 @@ class FormMixerConnection : public FormBaseImpl<FormMixerConnection> {
   void ShowCell(int index);
   void OnClick(int index);
   void OnRightButton(POINT client);
-  static LRESULT CALLBACK CellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
+  static LRESULT CALLBACK CellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                   DWORD_PTR self) noexcept;
 
   WAVBUS_DEVICE_ID device_;
   std::array<WAVBUS_WEIGHT_ITEM*, kCells> items_;

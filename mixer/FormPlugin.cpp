@@ -22,7 +22,7 @@ WavbusDevice* FormPlugin::Device() const { return TheClient().FindDevice(device_
 
 // The maximum delay is asked for once: it is the effect's own and does not
 // change while the device stays.
-INT_PTR FormPlugin::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormPlugin::OnInit() {
   channels_ = Item(IDC_PLUGIN_CHANNEL);
   delayFader_ = Item(IDC_PLUGIN_DELAY_FADER);
   amplificationFader_ = Item(IDC_PLUGIN_AMP_FADER);
@@ -38,7 +38,7 @@ INT_PTR FormPlugin::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   maxDelayMs_ = EchoDelayFaderMaximum(maxDelayMs);
   SetFaderRange(delayFader_, maxDelayMs_, EchoDelayTickFrequency(maxDelayMs_));
   SetFaderRange(amplificationFader_, kEchoMaxAmplification, kEchoAmplificationTick);
-  return 0;
+  return false;
 }
 
 void FormPlugin::Refresh() {
@@ -115,13 +115,10 @@ bool FormPlugin::OnCommand(int controlId, int notifyCode, HWND) {
   return true;
 }
 
-INT_PTR FormPlugin::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-  if (message == WM_VSCROLL && lParam != 0) {
-    OnFaderMoved(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
-    handled = true;
-    return 0;
-  }
-  return FormBaseImpl::HandleMessage(message, wParam, lParam, handled);
+bool FormPlugin::OnScroll(bool vertical, int code, HWND control) {
+  if (!vertical) return false;
+  OnFaderMoved(control, code);
+  return true;
 }
 
 // Every code that moves the fader sends, Home and End (top and bottom)

@@ -19,12 +19,12 @@ class FormPlugin : public FormBaseImpl<FormPlugin> {
 
   explicit FormPlugin(WAVBUS_DEVICE_ID device) : device_(device) {}
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Refresh() override;
 
  protected:
   bool OnCommand(int controlId, int notifyCode, HWND control) override;
-  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnScroll(bool vertical, int code, HWND control) override;
 
  private:
   // The device's connection, or null when the driver no longer lists it.

@@ -15,7 +15,7 @@ class FormStaticText : public FormBaseImpl<FormStaticText> {
 
   const std::wstring& Text() const { return text_; }
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Refresh() override {}
 
  private:

@@ -8,9 +8,9 @@ FormStereoInputCtrl::FormStereoInputCtrl(const wchar_t* caption, const WAVBUS_LE
   std::wcsncpy(caption_, caption, kMixerTextChars - 1);
 }
 
-INT_PTR FormStereoInputCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormStereoInputCtrl::OnInit() {
   meters_.Attach(Item(IDC_INPUT_LEFT_METER), Item(IDC_INPUT_RIGHT_METER), caption_);
   Item(IDC_INPUT_CAPTION).SetText(caption_);
   Refresh();
-  return 0;
+  return false;
 }

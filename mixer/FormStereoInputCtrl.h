@@ -13,7 +13,7 @@ class FormStereoInputCtrl : public FormBaseImpl<FormStereoInputCtrl> {
 
   FormStereoInputCtrl(const wchar_t* caption, const WAVBUS_LEVEL_ITEM* left, const WAVBUS_LEVEL_ITEM* right);
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Refresh() override {}
 
   void ShowLevels() { meters_.ShowLevels(); }

@@ -27,7 +27,7 @@ FormStereoOutputCtrl::FormStereoOutputCtrl(WAVBUS_DEVICE_ID device, const wchar_
   std::wcsncpy(caption_, caption, kMixerTextChars - 1);
 }
 
-INT_PTR FormStereoOutputCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormStereoOutputCtrl::OnInit() {
   for (const int fader : {IDC_OUTPUT_LEFT_FADER, IDC_OUTPUT_RIGHT_FADER}) {
     SetupFader(Item(fader), kFaderLine, kFaderPage);
   }
@@ -50,16 +50,13 @@ INT_PTR FormStereoOutputCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   ::CheckDlgButton(Handle(), IDC_OUTPUT_LINK, link_ ? BST_CHECKED : BST_UNCHECKED);
   ::CheckDlgButton(Handle(), IDC_OUTPUT_MUTE, mute_ ? BST_CHECKED : BST_UNCHECKED);
   EnableControls();
-  return 0;
+  return false;
 }
 
 // The tooltip's tools subclass the buttons, and a tooltip that outlives them
 // leaves their subclass records behind (a leak with every strip torn down),
 // so it goes first: a window has WM_DESTROY before its children.
-INT_PTR FormStereoOutputCtrl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-  if (message == WM_DESTROY) DestroyToolTip();
-  return FormBaseImpl::HandleMessage(message, wParam, lParam, handled);
-}
+void FormStereoOutputCtrl::OnDestroy() { DestroyToolTip(); }
 
 void FormStereoOutputCtrl::ShowVolumes() {
   available_ = true;

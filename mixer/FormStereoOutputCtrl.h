@@ -24,8 +24,7 @@ class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public W
                        WAVBUS_VOLUME_ITEM* rightVolume, const WAVBUS_LEVEL_ITEM* leftLevel,
                        const WAVBUS_LEVEL_ITEM* rightLevel);
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
-  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Refresh() override {}
 
   void ShowLevels() { meters_.ShowLevels(); }
@@ -41,6 +40,7 @@ class FormStereoOutputCtrl : public FormBaseImpl<FormStereoOutputCtrl>, public W
 
  protected:
   bool OnCommand(int controlId, int notifyCode, HWND control) override;
+  void OnDestroy() override;
   bool OnScroll(bool vertical, int code, HWND control) override;
 
  private:

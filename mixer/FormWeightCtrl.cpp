@@ -26,7 +26,7 @@ FormWeightCtrl::FormWeightCtrl(WAVBUS_DEVICE_ID device, int x, int y, WAVBUS_WEI
 
 // The dialog manager then gives the keyboard to the fader, or to the check
 // box while the fader is disabled.
-INT_PTR FormWeightCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormWeightCtrl::OnInit() {
   SetupFader(Item(IDC_WEIGHT_FADER), kFaderLine, kFaderPage);
   // The title names the crossing, for a screen reader (the pop-up shows no
   // caption).
@@ -46,7 +46,7 @@ INT_PTR FormWeightCtrl::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   ::SetWindowPos(Handle(), nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
   active_ = (item_->flags & kWavbusWeightFlagActive) != 0;
   ShowItem();
-  return TRUE;
+  return true;
 }
 
 bool FormWeightCtrl::OnCommand(int controlId, int notifyCode, HWND) {

@@ -24,7 +24,7 @@ class FormWeightCtrl : public FormBaseImpl<FormWeightCtrl>, private AccessibleAn
   // Runs the pop-up until it is closed.
   INT_PTR Run(HWND owner) { return DoModal(owner, kTemplateId); }
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Refresh() override {}
 
  protected:

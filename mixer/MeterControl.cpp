@@ -7,6 +7,7 @@
 #include <new>
 
 #include "mixer/MeterAccessible.h"
+#include "ui/ExceptionBarrier.h"
 #include "ui/AccessibleProxy.h"
 
 namespace {
@@ -69,7 +70,8 @@ LRESULT CALLBACK MeterControl::Procedure(HWND window, UINT message, WPARAM wPara
     delete meter;
     return ::DefWindowProcW(window, message, wParam, lParam);
   }
-  return meter->HandleMessage(message, wParam, lParam);
+  return Guarded([&] { return meter->HandleMessage(message, wParam, lParam); },
+                 [&] { return ::DefWindowProcW(window, message, wParam, lParam); });
 }
 
 LRESULT MeterControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

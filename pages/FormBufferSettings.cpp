@@ -38,7 +38,7 @@ std::uint32_t SelectedStep(const WindowView& combo) {
 
 }  // namespace
 
-INT_PTR FormBufferSettings::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormBufferSettings::OnInit() {
   usbCombo_ = Item(IDC_BUFFER_USB_COMBO);
   usbLatency_ = Item(IDC_BUFFER_USB_LATENCY);
   asioCombo_ = Item(IDC_BUFFER_ASIO_COMBO);
@@ -46,7 +46,7 @@ INT_PTR FormBufferSettings::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   apply_ = Item(IDC_BUFFER_APPLY);
   usbItems_ = FillSteps(usbCombo_, kUsbBufferStepCount, UsbBufferStepName);
   asioItems_ = FillSteps(asioCombo_, kAsioBufferStepCount, AsioBufferStepName);
-  return 0;
+  return false;
 }
 
 // A closed driver or a failed read disables the page and leaves its

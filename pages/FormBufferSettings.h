@@ -14,7 +14,7 @@ class FormBufferSettings : public FormBaseImpl<FormBufferSettings> {
  public:
   static constexpr int kTemplateId = IDD_BUFFERSETTINGS;
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Refresh() override;
 
  protected:

@@ -16,7 +16,7 @@ constexpr int kInitialColumnWidth = 100;
 
 }  // namespace
 
-INT_PTR FormChannels::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormChannels::OnInit() {
   list_ = ReportList(Item(IDC_CHANNELS_LIST));
   NameForAccessibility(Item(IDC_CHANNELS_LIST), ListName());
   list_.AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
@@ -25,7 +25,7 @@ INT_PTR FormChannels::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   // The template already gave the list its size; the frame lays the page
   // out again once it has placed it.
   OnLayout();
-  return 0;
+  return false;
 }
 
 void FormChannels::OnLayout() {

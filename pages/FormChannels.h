@@ -17,7 +17,7 @@ class FormChannels : public FormBaseImpl<FormChannels> {
   static constexpr int kTemplateId = IDD_CHANNELS;
   static std::span<const AnchorRule> Anchors() { return kChannelsPageAnchors; }
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void OnLayout() override;
   void Refresh() override;
 

@@ -9,9 +9,9 @@
 FormDevice::FormDevice(WAVBUS_DEVICE_ID device, MixerOpener* hardwareInputs, MixerOpener* softwareOutputs)
     : device_(device), hardwareInputs_(hardwareInputs), softwareOutputs_(softwareOutputs) {}
 
-INT_PTR FormDevice::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormDevice::OnInit() {
   Refresh();
-  return 0;
+  return false;
 }
 
 WavbusDevice* FormDevice::FindDevice() const { return TheClient().FindDevice(device_.low, device_.high); }

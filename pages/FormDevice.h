@@ -18,7 +18,7 @@ class FormDevice : public FormBaseImpl<FormDevice> {
   // The mixer windows are the device's own, owned by the frame.
   FormDevice(WAVBUS_DEVICE_ID device, MixerOpener* hardwareInputs, MixerOpener* softwareOutputs);
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Refresh() override;
 
   WAVBUS_DEVICE_ID Device() const { return device_; }

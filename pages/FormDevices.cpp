@@ -17,7 +17,7 @@ constexpr const wchar_t* kProductName = L"Zemi";
 
 }  // namespace
 
-INT_PTR FormDevices::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormDevices::OnInit() {
   list_ = ReportList(Item(IDC_DEVICES_LIST));
   NameForAccessibility(Item(IDC_DEVICES_LIST), L"Devices");
   select_ = Item(IDC_DEVICES_SELECT);
@@ -27,7 +27,7 @@ INT_PTR FormDevices::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   list_.AddColumn(2, L"Streaming", LVCFMT_CENTER, kInitialDeviceListColumnWidths[2]);
   modeIndex_ = kSingleDeviceStreaming;
   DataExchange(Handle()).WriteRadio(IDC_DEVICES_MODE_SINGLE, modeIndex_);
-  return 0;
+  return false;
 }
 
 void FormDevices::OnLayout() {

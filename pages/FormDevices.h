@@ -19,7 +19,7 @@ class FormDevices : public FormBaseImpl<FormDevices> {
   static constexpr int kTemplateId = IDD_DEVICES;
   static std::span<const AnchorRule> Anchors() { return kDevicesPageAnchors; }
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void OnLayout() override;
   void Refresh() override;
 

@@ -3,9 +3,9 @@
 #include "driver/TheClient.h"
 #include "pages/DriverInfoText.h"
 
-INT_PTR FormDrvInfo::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormDrvInfo::OnInit() {
   text_ = Item(IDC_DRVINFO_TEXT);
-  return 0;
+  return false;
 }
 
 // A closed driver or a failed read keeps the text shown last (the template's

@@ -11,7 +11,7 @@ class FormDrvInfo : public FormBaseImpl<FormDrvInfo> {
  public:
   static constexpr int kTemplateId = IDD_DRVINFO;
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Refresh() override;
 
  private:

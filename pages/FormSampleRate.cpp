@@ -8,11 +8,11 @@
 #include "pages/SampleRateText.h"
 #include "pages/ShowStatusError.h"
 
-INT_PTR FormSampleRate::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormSampleRate::OnInit() {
   combo_ = Item(IDC_SAMPLERATE_COMBO);
   apply_ = Item(IDC_SAMPLERATE_APPLY);
   dsdNote_ = Item(IDC_SAMPLERATE_DSD_NOTE);
-  return 0;
+  return false;
 }
 
 // The list is made afresh from the driver each time, in the driver's order,

@@ -12,7 +12,7 @@ class FormSampleRate : public FormBaseImpl<FormSampleRate> {
  public:
   static constexpr int kTemplateId = IDD_SAMPLERATE;
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Refresh() override;
 
  protected:

@@ -18,10 +18,10 @@ HTREEITEM NextItem(HWND tree, HTREEITEM item, UINT relation) {
 
 }  // namespace
 
-INT_PTR FormSelection::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormSelection::OnInit() {
   tree_ = Item(IDC_SELECTION_TREE);
   if (images_ != nullptr) ::SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images_));
-  return 0;
+  return false;
 }
 
 // What the base leaves alone among the controls' reports goes to the parent

@@ -34,7 +34,7 @@ class FormSelection : public FormBaseImpl<FormSelection> {
   HWND Tree() const { return tree_; }
   bool HasPage(FormBase* page) const { return items_.contains(page); }
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Refresh() override {}
 
  protected:

@@ -15,7 +15,7 @@ constexpr COLORREF kNormalColour = RGB(0, 0, 0);
 
 // One row per counter, named at once; the values stay empty until the first
 // reading succeeds.
-INT_PTR FormStatusInfo::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+bool FormStatusInfo::OnInit() {
   list_ = ReportList(Item(IDC_STATUSINFO_LIST));
   description_ = Item(IDC_STATUSINFO_DESCRIPTION);
   list_.AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
@@ -24,7 +24,7 @@ INT_PTR FormStatusInfo::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   counters_ = {};
   for (const CounterInfo& counter : CounterTable()) list_.AppendRow(std::wstring(counter.name));
   UpdateDescription();
-  return 0;
+  return false;
 }
 
 // The timer runs exactly while the page is shown; showing a shown page
@@ -41,7 +41,10 @@ void FormStatusInfo::Hide() {
   View().Show(SW_HIDE);
 }
 
-void FormStatusInfo::OnTimer(UINT_PTR) { Refresh(); }
+bool FormStatusInfo::OnTimer(UINT_PTR) {
+  Refresh();
+  return true;
+}
 
 // A closed driver or a failed read keeps the last values on screen; the next
 // tick tries again.
@@ -74,10 +77,7 @@ bool FormStatusInfo::OnNotify(const NMHDR& header, LRESULT& result) {
   }
 }
 
-INT_PTR FormStatusInfo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-  if (message == WM_DESTROY) StopTimer();
-  return FormBaseImpl::HandleMessage(message, wParam, lParam, handled);
-}
+void FormStatusInfo::OnDestroy() { StopTimer(); }
 
 void FormStatusInfo::StopTimer() {
   if (timerId_ == 0) return;

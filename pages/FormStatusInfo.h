@@ -21,10 +21,10 @@ class FormStatusInfo : public FormBaseImpl<FormStatusInfo> {
   static constexpr UINT kRefreshPeriodMs = 1000;
   static std::span<const AnchorRule> Anchors() { return kStatusInfoPageAnchors; }
 
-  INT_PTR OnInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
   void Show() override;
   void Hide() override;
-  void OnTimer(UINT_PTR timerId) override;
+  bool OnTimer(UINT_PTR timerId) override;
   void Refresh() override;
 
   // The running refresh timer's id, 0 while none runs.
@@ -32,7 +32,7 @@ class FormStatusInfo : public FormBaseImpl<FormStatusInfo> {
 
  protected:
   bool OnNotify(const NMHDR& header, LRESULT& result) override;
-  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  void OnDestroy() override;
 
  private:
   void StopTimer();

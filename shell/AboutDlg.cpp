@@ -13,38 +13,30 @@
 #include "shell/AboutText.h"
 #include "shell/ComApartment.h"
 #include "shell/PanelVersion.h"
+#include "ui/CommonControls.h"
 #include "ui/ResourceString.h"
 
 INT_PTR CAboutDlg::DoModal(HWND owner) { return Dialog::DoModal(owner, IDD_ABOUTBOX); }
 
-INT_PTR CAboutDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-  switch (message) {
-    case WM_INITDIALOG:
-      CentreOverOwner();
-      ShowVersions();
-      MakeLink();
-      // The dialog manager sets the default focus.
-      return TRUE;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-        EndDialog(LOWORD(wParam));
-        return 0;
-      }
-      break;
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header != nullptr && header->idFrom == IDC_ABOUT_LINK &&
-          (header->code == NM_CLICK || header->code == NM_RETURN)) {
-        OpenAddress();
-        return 0;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  handled = false;
-  return 0;
+bool CAboutDlg::OnInit() {
+  CentreOverOwner();
+  ShowVersions();
+  MakeLink();
+  // The dialog manager sets the default focus.
+  return true;
+}
+
+bool CAboutDlg::OnCommand(int controlId, int, HWND) {
+  if (controlId != IDOK && controlId != IDCANCEL) return false;
+  EndDialog(controlId);
+  return true;
+}
+
+bool CAboutDlg::OnNotify(const NMHDR& header, LRESULT& result) {
+  if (header.idFrom != IDC_ABOUT_LINK || (header.code != NM_CLICK && header.code != NM_RETURN)) return false;
+  OpenAddress();
+  result = 0;
+  return true;
 }
 
 // Centred over the owner (the desktop without one), then pushed back inside
@@ -102,8 +94,7 @@ void CAboutDlg::ShowVersions() {
 void CAboutDlg::MakeLink() {
   const HWND placeholder = Item(IDC_ABOUT_LINK);
   if (placeholder == nullptr) return;
-  INITCOMMONCONTROLSEX init{sizeof(init), ICC_LINK_CLASS};
-  ::InitCommonControlsEx(&init);
+  UseCommonControls();
   const RECT rect = WindowView(placeholder).RectInParent();
   const std::wstring markup = std::wstring(L"<a href=\"") + kMakerWebAddress + L"\">" + kMakerWebAddress + L"</a>";
   const HWND link = ::CreateWindowExW(0, WC_LINK, markup.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | LWS_TRANSPARENT,

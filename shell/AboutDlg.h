@@ -23,7 +23,9 @@ class CAboutDlg : public Dialog {
   INT_PTR DoModal(HWND owner);
 
  protected:
-  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
+  bool OnCommand(int controlId, int notifyCode, HWND control) override;
+  bool OnNotify(const NMHDR& header, LRESULT& result) override;
 
  private:
   void CentreOverOwner();

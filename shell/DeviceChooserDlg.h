@@ -16,7 +16,8 @@ class DeviceChooserDlg : public Dialog {
   int Choose(HWND owner);
 
  protected:
-  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
+  bool OnCommand(int controlId, int notifyCode, HWND control) override;
 
  private:
   void Accept();

@@ -19,7 +19,8 @@ class LoadSettingsDlg : public Dialog {
   bool DriverWide() const { return driverWide_; }
 
  protected:
-  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  bool OnInit() override;
+  bool OnCommand(int controlId, int notifyCode, HWND control) override;
 
  private:
   std::wstring summary_;

@@ -17,6 +17,7 @@
 #include "shell/CommandLine.h"
 #include "shell/DiagnosticsCommands.h"
 #include "shell/TrayTooltipText.h"
+#include "ui/CommonControls.h"
 #include "ui/DpiScale.h"
 #include "ui/ModalLoop.h"
 #include "ui/PaneFocus.h"
@@ -96,9 +97,7 @@ bool MainFrame::OnCreate() {
   const HINSTANCE instance = Module();
 
   // The menu lives in the menu bar, not as the frame's classic menu.
-  INITCOMMONCONTROLSEX init{sizeof(init),
-                            ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
-  ::InitCommonControlsEx(&init);
+  UseCommonControls();
   rebar_ = ::CreateWindowExW(0, REBARCLASSNAMEW, nullptr, kRebarStyle, 0, 0, 0, 0, frame,
                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDW_REBAR)), instance, nullptr);
   if (rebar_ == nullptr || !menuBar_.Create(rebar_, frame, instance, IDM_MAINFRAME, IDR_MAINFRAME, IDB_TOOLBAR)) {

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <new>
 
+#include "ui/ExceptionBarrier.h"
+
 namespace {
 
 // The few entry points of the accessibility and automation libraries, loaded
@@ -66,8 +68,11 @@ class AccessibleProxy final : public IAccessible {
   AccessibleProxy(const AccessibleProxy&) = delete;
   AccessibleProxy& operator=(const AccessibleProxy&) = delete;
 
+  // The methods only ask the window (whose answers run behind their own
+  // barrier) and call the system's object: none can throw.
+
   // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) noexcept override {
     if (object == nullptr) return E_POINTER;
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, __uuidof(IAccessible))) {
       *object = static_cast<IAccessible*>(this);
@@ -77,43 +82,48 @@ class AccessibleProxy final : public IAccessible {
     *object = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
+  ULONG STDMETHODCALLTYPE AddRef() noexcept override {
+    return static_cast<ULONG>(::InterlockedIncrement(&references_));
+  }
+  ULONG STDMETHODCALLTYPE Release() noexcept override {
     const LONG left = ::InterlockedDecrement(&references_);
     if (left == 0) delete this;
     return static_cast<ULONG>(left);
   }
 
   // IDispatch: the system object's.
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return standard_->GetTypeInfoCount(count); }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) noexcept override {
+    return standard_->GetTypeInfoCount(count);
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) noexcept override {
     return standard_->GetTypeInfo(index, locale, info);
   }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                          DISPID* ids) noexcept override {
     return standard_->GetIDsOfNames(iid, names, count, locale, ids);
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                   EXCEPINFO* exception, UINT* argument) override {
+                                   EXCEPINFO* exception, UINT* argument) noexcept override {
     return standard_->Invoke(id, iid, locale, flags, params, result, exception, argument);
   }
 
   // IAccessible: the window's answers where it gives them.
-  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) noexcept override {
     return Text(AccessibleAsk::kName, child, name, &IAccessible::get_accName);
   }
-  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) noexcept override {
     return Text(AccessibleAsk::kValue, child, value, &IAccessible::get_accValue);
   }
-  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) noexcept override {
     return Text(AccessibleAsk::kDescription, child, description, &IAccessible::get_accDescription);
   }
-  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) noexcept override {
     return Number(AccessibleAsk::kRole, child, role, &IAccessible::get_accRole);
   }
-  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) noexcept override {
     return Number(AccessibleAsk::kState, child, state, &IAccessible::get_accState);
   }
-  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) noexcept override {
     if (count == nullptr) return E_POINTER;
     AccessibleQuery query;
     if (!Ask(window_, AccessibleAsk::kChildCount, Self(), query)) return standard_->get_accChildCount(count);
@@ -121,7 +131,7 @@ class AccessibleProxy final : public IAccessible {
     return S_OK;
   }
   // The window's children are simple elements, known by their ids.
-  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) noexcept override {
     if (object == nullptr) return E_POINTER;
     AccessibleQuery query;
     if (child.vt == VT_I4 && child.lVal > 0 && Ask(window_, AccessibleAsk::kChildCount, Self(), query) &&
@@ -131,7 +141,8 @@ class AccessibleProxy final : public IAccessible {
     }
     return standard_->get_accChild(child, object);
   }
-  HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override {
+  HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
+                                        VARIANT child) noexcept override {
     if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) return E_POINTER;
     AccessibleQuery query;
     if (!Ask(window_, AccessibleAsk::kLocation, child, query)) {
@@ -143,7 +154,7 @@ class AccessibleProxy final : public IAccessible {
     *height = query.rect.bottom - query.rect.top;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) noexcept override {
     if (focus == nullptr) return E_POINTER;
     AccessibleQuery query;
     if (!Ask(window_, AccessibleAsk::kFocus, Self(), query)) return standard_->get_accFocus(focus);
@@ -152,34 +163,40 @@ class AccessibleProxy final : public IAccessible {
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
-  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) noexcept override {
+    return standard_->get_accParent(parent);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) noexcept override {
     return standard_->get_accHelp(child, help);
   }
-  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) noexcept override {
     return standard_->get_accHelpTopic(file, child, topic);
   }
-  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) noexcept override {
     return standard_->get_accKeyboardShortcut(child, shortcut);
   }
-  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) noexcept override {
     return standard_->get_accSelection(selection);
   }
-  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) noexcept override {
     return standard_->get_accDefaultAction(child, action);
   }
-  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { return standard_->accSelect(flags, child); }
-  HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
+  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) noexcept override {
+    return standard_->accSelect(flags, child);
+  }
+  HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) noexcept override {
     return standard_->accNavigate(direction, start, end);
   }
-  HRESULT STDMETHODCALLTYPE accHitTest(long left, long top, VARIANT* child) override {
+  HRESULT STDMETHODCALLTYPE accHitTest(long left, long top, VARIANT* child) noexcept override {
     return standard_->accHitTest(left, top, child);
   }
-  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return standard_->accDoDefaultAction(child); }
-  HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) noexcept override {
+    return standard_->accDoDefaultAction(child);
+  }
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) noexcept override {
     return standard_->put_accName(child, name);
   }
-  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) noexcept override {
     return standard_->put_accValue(child, value);
   }
 
@@ -189,7 +206,7 @@ class AccessibleProxy final : public IAccessible {
   using TextGetter = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*);
   using NumberGetter = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, VARIANT*);
 
-  HRESULT Text(AccessibleAsk ask, VARIANT child, BSTR* out, TextGetter standardGetter) {
+  HRESULT Text(AccessibleAsk ask, VARIANT child, BSTR* out, TextGetter standardGetter) noexcept {
     if (out == nullptr) return E_POINTER;
     AccessibleQuery query;
     if (!Ask(window_, ask, child, query)) return (standard_->*standardGetter)(child, out);
@@ -200,7 +217,7 @@ class AccessibleProxy final : public IAccessible {
     *out = Library().allocString(query.text);
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
   }
-  HRESULT Number(AccessibleAsk ask, VARIANT child, VARIANT* out, NumberGetter standardGetter) {
+  HRESULT Number(AccessibleAsk ask, VARIANT child, VARIANT* out, NumberGetter standardGetter) noexcept {
     if (out == nullptr) return E_POINTER;
     AccessibleQuery query;
     if (!Ask(window_, ask, child, query)) return (standard_->*standardGetter)(child, out);
@@ -252,7 +269,8 @@ constexpr UINT_PTR kAnswerSubclass = 0x5A41;
 // The name NameForAccessibility gives a control, in its property list.
 constexpr wchar_t kNameProperty[] = L"ZemiAccessibleName";
 
-LRESULT CALLBACK AnswerProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data) {
+LRESULT CALLBACK AnswerProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                            DWORD_PTR data) noexcept {
   if (message == WM_NCDESTROY) {
     // A property must go before its window does.
     ::RemovePropW(control, kNameProperty);
@@ -260,8 +278,14 @@ LRESULT CALLBACK AnswerProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
   } else if (message == WM_GETOBJECT) {
     if (const LRESULT object = AccessibleProxyObject(control, wParam, lParam); object != 0) return object;
   } else if (message == AccessibleQueryMessage() && lParam != 0) {
-    return reinterpret_cast<AccessibleAnswers*>(data)->Answer(control, *reinterpret_cast<AccessibleQuery*>(lParam)) ? 1
-                                                                                                                    : 0;
+    // An answer that throws is no answer: the system's object gives its own.
+    const bool answered = Guarded(
+        [&] {
+          return reinterpret_cast<AccessibleAnswers*>(data)->Answer(control,
+                                                                    *reinterpret_cast<AccessibleQuery*>(lParam));
+        },
+        [] { return false; });
+    return answered ? 1 : 0;
   }
   return ::DefSubclassProc(control, message, wParam, lParam);
 }

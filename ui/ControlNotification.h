@@ -3,6 +3,10 @@
 // only hold controls for another window pass these on to it.
 #include <windows.h>
 
+// The colour messages a control sends its parent before it paints
+// (WM_CTLCOLORMSGBOX to WM_CTLCOLORSTATIC, one run of numbers).
+inline bool IsCtlColorMessage(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+
 inline bool IsControlNotification(UINT message) {
   switch (message) {
     case WM_COMMAND:
@@ -15,15 +19,8 @@ inline bool IsControlNotification(UINT message) {
     case WM_COMPAREITEM:
     case WM_HSCROLL:
     case WM_VSCROLL:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
       return true;
     default:
-      return false;
+      return IsCtlColorMessage(message);
   }
 }

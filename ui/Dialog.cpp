@@ -1,5 +1,7 @@
 #include "ui/Dialog.h"
 
+#include "ui/ControlNotification.h"
+#include "ui/ExceptionBarrier.h"
 #include "ui/ModalLoop.h"
 
 namespace {
@@ -11,20 +13,13 @@ HINSTANCE OrModule(HINSTANCE instance) { return instance != nullptr ? instance :
 bool ReturnsResultDirectly(UINT message) {
   switch (message) {
     case WM_INITDIALOG:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
     case WM_COMPAREITEM:
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
     case WM_QUERYDRAGICON:
       return true;
     default:
-      return false;
+      return IsCtlColorMessage(message);
   }
 }
 
@@ -81,7 +76,47 @@ bool Dialog::Destroy() {
   return ::DestroyWindow(window_) != FALSE;
 }
 
-INT_PTR Dialog::HandleMessage(UINT, WPARAM, LPARAM, bool& handled) {
+INT_PTR Dialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+  handled = true;
+  switch (message) {
+    case WM_INITDIALOG:
+      return OnInit() ? TRUE : FALSE;
+    case WM_COMMAND:
+      handled = OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+      return 0;
+    case WM_NOTIFY:
+      if (lParam != 0) {
+        LRESULT result = 0;
+        handled = OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
+        return handled ? result : 0;
+      }
+      break;
+    case WM_TIMER:
+      handled = OnTimer(static_cast<UINT_PTR>(wParam));
+      return 0;
+    case WM_SIZE:
+      handled =
+          OnSize(static_cast<UINT>(wParam), static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      // Only a control's scroll: the dialog's own scroll bars come without one.
+      if (lParam != 0) {
+        handled = OnScroll(message == WM_VSCROLL, LOWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+      }
+      break;
+    case WM_DESTROY:
+      OnDestroy();
+      break;
+    default:
+      if (IsCtlColorMessage(message)) {
+        const HBRUSH brush = OnCtlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        handled = brush != nullptr;
+        return reinterpret_cast<INT_PTR>(brush);
+      }
+      break;
+  }
   handled = false;
   return 0;
 }
@@ -90,7 +125,7 @@ void Dialog::OnFinalMessage(HWND) {}
 
 // The one dialog procedure of every Dialog. Messages before WM_INITDIALOG
 // (WM_SETFONT, the creation messages) get the default processing.
-INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   auto* self = reinterpret_cast<Dialog*>(::GetWindowLongPtrW(window, DWLP_USER));
   if (self == nullptr) {
     if (message != WM_INITDIALOG || lParam == 0) return FALSE;
@@ -100,12 +135,18 @@ INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     ::SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
   }
 
+  // A handler that throws has not handled its message; the dialog is
+  // unbound after WM_NCDESTROY all the same.
   bool handled = true;
-  INT_PTR result = self->HandleMessage(message, wParam, lParam, handled);
+  const INT_PTR result = Guarded([&] { return self->HandleMessage(message, wParam, lParam, handled); },
+                                 [&] {
+                                   handled = false;
+                                   return INT_PTR{0};
+                                 });
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, DWLP_USER, 0);
     self->window_ = nullptr;
-    self->OnFinalMessage(window);
+    Guarded([&] { self->OnFinalMessage(window); }, [] {});
     return FALSE;
   }
   if (!handled) return message == WM_INITDIALOG ? TRUE : FALSE;

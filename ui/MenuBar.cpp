@@ -2,10 +2,10 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 
+#include "ui/CommonControls.h"
+#include "ui/ExceptionBarrier.h"
 #include "ui/ModalLoop.h"
 
 namespace {
@@ -14,7 +14,6 @@ constexpr wchar_t kClassName[] = L"ZemiMenuBar";
 constexpr UINT kOpenPopupMessage = WM_USER + 1;  // wParam: button index
 constexpr int kFirstButtonCommand = 1;
 constexpr UINT_PTR kSubclassId = 1;
-constexpr WORD kToolbarResourceType = 241;
 
 // The bar whose menu is open on this thread, for the message-filter hook.
 thread_local MenuBar* activeBar = nullptr;
@@ -42,62 +41,6 @@ bool IsKeyRepeat(LPARAM lParam) { return (static_cast<std::uint64_t>(lParam) & (
 
 }  // namespace
 
-HBITMAP MakeMenuImage(HBITMAP strip, int index, int width, int height) {
-  BITMAP info{};
-  if (strip == nullptr || index < 0 || width <= 0 || height <= 0 ||
-      ::GetObjectW(strip, sizeof(info), &info) != sizeof(info)) {
-    return nullptr;
-  }
-  const int left = index * width;
-  if (left + width > info.bmWidth || height > info.bmHeight) return nullptr;
-
-  // The whole strip as top-down 32-bit pixels.
-  BITMAPINFO format{};
-  format.bmiHeader.biSize = sizeof(format.bmiHeader);
-  format.bmiHeader.biWidth = info.bmWidth;
-  format.bmiHeader.biHeight = -info.bmHeight;
-  format.bmiHeader.biPlanes = 1;
-  format.bmiHeader.biBitCount = 32;
-  format.bmiHeader.biCompression = BI_RGB;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(info.bmWidth) * static_cast<std::size_t>(info.bmHeight));
-  const HDC screen = ::GetDC(nullptr);
-  const int lines =
-      ::GetDIBits(screen, strip, 0, static_cast<UINT>(info.bmHeight), pixels.data(), &format, DIB_RGB_COLORS);
-  ::ReleaseDC(nullptr, screen);
-  if (lines != info.bmHeight) return nullptr;
-
-  bool hasAlpha = false;
-  if (info.bmBitsPixel == 32) {
-    hasAlpha = std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) { return (pixel >> 24) != 0; });
-  }
-
-  BITMAPINFO imageFormat = format;
-  imageFormat.bmiHeader.biWidth = width;
-  imageFormat.bmiHeader.biHeight = -height;
-  void* bits = nullptr;
-  const HBITMAP image = ::CreateDIBSection(nullptr, &imageFormat, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (image == nullptr || bits == nullptr) {
-    if (image != nullptr) ::DeleteObject(image);
-    return nullptr;
-  }
-  auto* target = static_cast<std::uint32_t*>(bits);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(info.bmWidth) +
-                                         static_cast<std::size_t>(left + x)];
-      std::uint32_t alpha = pixel >> 24;
-      if (!hasAlpha) alpha = (pixel & 0xFFFFFFu) == 0xC0C0C0u ? 0u : 255u;
-      const std::uint32_t blue = (pixel & 0xFFu) * alpha / 255u;
-      const std::uint32_t green = ((pixel >> 8) & 0xFFu) * alpha / 255u;
-      const std::uint32_t red = ((pixel >> 16) & 0xFFu) * alpha / 255u;
-      target[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-          (alpha << 24) | (red << 16) | (green << 8) | blue;
-    }
-  }
-  ::GdiFlush();
-  return image;
-}
-
 MenuBar::~MenuBar() {
   if (activeBar == this) activeBar = nullptr;
   if (hook_ != nullptr) ::UnhookWindowsHookEx(hook_);
@@ -109,8 +52,7 @@ MenuBar::~MenuBar() {
 bool MenuBar::Create(HWND rebar, HWND owner, HINSTANCE instance, UINT menuId, UINT toolbarId, UINT bitmapId) {
   if (Handle() != nullptr || rebar == nullptr) return false;
   if (instance == nullptr) instance = ::GetModuleHandleW(nullptr);
-  INITCOMMONCONTROLSEX init{sizeof(init), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
-  ::InitCommonControlsEx(&init);
+  UseCommonControls();
 
   menu_.Reset(::LoadMenuW(instance, MAKEINTRESOURCEW(menuId)));
   if (!menu_) return false;
@@ -131,7 +73,7 @@ bool MenuBar::Create(HWND rebar, HWND owner, HINSTANCE instance, UINT menuId, UI
   if (toolBar_ == nullptr) return false;
   ::SetWindowSubclass(toolBar_, &MenuBar::ToolBarProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   if (!CreateButtons()) return false;
-  LoadMenuImages(instance, toolbarId, bitmapId);
+  images_ = LoadMenuImages(menu_.Get(), instance, toolbarId, bitmapId);
 
   const SIZE size = IdealSize();
   ::SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
@@ -178,53 +120,6 @@ SIZE MenuBar::IdealSize() const {
 
 int MenuBar::HotItem() const {
   return toolBar_ != nullptr ? static_cast<int>(::SendMessageW(toolBar_, TB_GETHOTITEM, 0, 0)) : -1;
-}
-
-// The toolbar record lists one command per image (0 for a separator, which
-// takes no image); every item of the menu with such a command shows it.
-void MenuBar::LoadMenuImages(HINSTANCE instance, UINT toolbarId, UINT bitmapId) {
-  if (toolbarId == 0) return;
-  const HRSRC found = ::FindResourceW(instance, MAKEINTRESOURCEW(toolbarId), MAKEINTRESOURCEW(kToolbarResourceType));
-  if (found == nullptr) return;
-  const DWORD size = ::SizeofResource(instance, found);
-  const HGLOBAL loaded = ::LoadResource(instance, found);
-  const void* data = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-  if (data == nullptr || size < 4 * sizeof(WORD)) return;
-  std::vector<WORD> words(size / sizeof(WORD));
-  std::memcpy(words.data(), data, words.size() * sizeof(WORD));
-  const int width = words[1];
-  const int height = words[2];
-  const std::size_t count = std::min<std::size_t>(words[3], words.size() - 4);
-  if (words[0] != 1 || count == 0) return;
-
-  const GdiBitmap strip(static_cast<HBITMAP>(
-      ::LoadImageW(instance, MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  if (!strip) return;
-  int imageIndex = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const UINT command = words[4 + i];
-    if (command == 0) continue;
-    GdiBitmap image(MakeMenuImage(strip.Get(), imageIndex++, width, height));
-    if (!image) continue;
-    SetItemImage(menu_.Get(), command, image.Get());
-    images_.push_back(std::move(image));
-  }
-}
-
-void MenuBar::SetItemImage(HMENU menu, UINT command, HBITMAP image) {
-  const int count = ::GetMenuItemCount(menu);
-  for (int i = 0; i < count; ++i) {
-    if (const HMENU submenu = ::GetSubMenu(menu, i)) {
-      SetItemImage(submenu, command, image);
-      continue;
-    }
-    if (::GetMenuItemID(menu, i) != command) continue;
-    MENUITEMINFOW item{};
-    item.cbSize = sizeof(item);
-    item.fMask = MIIM_BITMAP;
-    item.hbmpItem = image;
-    ::SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
-  }
 }
 
 bool MenuBar::AddBand(HWND rebar) {
@@ -487,16 +382,24 @@ bool MenuBar::FilterMenuMessage(const MSG& message) {
   }
 }
 
-LRESULT CALLBACK MenuBar::MessageFilterHook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == MSGF_MENU && activeBar != nullptr && lParam != 0) {
-    if (activeBar->FilterMenuMessage(*reinterpret_cast<const MSG*>(lParam))) return TRUE;
-  }
+LRESULT CALLBACK MenuBar::MessageFilterHook(int code, WPARAM wParam, LPARAM lParam) noexcept {
+  const bool filtered = Guarded(
+      [&] {
+        return code == MSGF_MENU && activeBar != nullptr && lParam != 0 &&
+               activeBar->FilterMenuMessage(*reinterpret_cast<const MSG*>(lParam));
+      },
+      [] { return false; });
+  if (filtered) return TRUE;
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 LRESULT CALLBACK MenuBar::ToolBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR data) {
-  auto* self = reinterpret_cast<MenuBar*>(data);
+                                           DWORD_PTR data) noexcept {
+  return Guarded([&] { return ToolBarMessage(window, message, wParam, lParam, reinterpret_cast<MenuBar*>(data)); },
+                 [&] { return ::DefSubclassProc(window, message, wParam, lParam); });
+}
+
+LRESULT MenuBar::ToolBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, MenuBar* self) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -11,6 +11,7 @@
 
 #include "ui/GdiObject.h"
 #include "ui/MenuHandle.h"
+#include "ui/MenuImages.h"
 #include "ui/Window.h"
 
 class MenuBar : public Window {
@@ -51,8 +52,6 @@ class MenuBar : public Window {
   };
 
   bool CreateButtons();
-  void LoadMenuImages(HINSTANCE instance, UINT toolbarId, UINT bitmapId);
-  void SetItemImage(HMENU menu, UINT command, HBITMAP image);
   bool AddBand(HWND rebar);
 
   int FindMnemonic(WPARAM character) const;
@@ -65,9 +64,10 @@ class MenuBar : public Window {
   bool FilterMenuMessage(const MSG& message);
   int ButtonAt(POINT screenPoint) const;
 
-  static LRESULT CALLBACK ToolBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR subclassId, DWORD_PTR data);
-  static LRESULT CALLBACK MessageFilterHook(int code, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ToolBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR subclassId,
+                                           DWORD_PTR data) noexcept;
+  static LRESULT ToolBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, MenuBar* self);
+  static LRESULT CALLBACK MessageFilterHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
 
   HWND owner_ = nullptr;
   HWND toolBar_ = nullptr;
@@ -88,8 +88,3 @@ class MenuBar : public Window {
   bool currentIsPopup_ = false;  // the highlighted item opens a submenu
   HHOOK hook_ = nullptr;
 };
-
-// A toolbar image as a 32-bit top-down DIB with premultiplied alpha, as menu
-// item bitmaps need. The source is 32-bit with alpha, or any depth with
-// light grey (192, 192, 192) as its transparent colour.
-HBITMAP MakeMenuImage(HBITMAP strip, int index, int width, int height);

@@ -27,7 +27,7 @@ void SetModalLoopEndNotify(HWND window, UINT message) {
 
 namespace {
 
-BOOL CALLBACK CancelDialog(HWND window, LPARAM) {
+BOOL CALLBACK CancelDialog(HWND window, LPARAM) noexcept {
   wchar_t className[8] = {};
   if (::GetClassNameW(window, className, 8) == 6 && std::wcscmp(className, L"#32770") == 0 &&
       ::IsWindowVisible(window) != FALSE && ::IsWindowEnabled(window) != FALSE) {

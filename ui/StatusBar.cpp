@@ -4,15 +4,14 @@
 
 #include <string>
 
+#include "ui/CommonControls.h"
 #include "ui/PaneLayout.h"
 #include "ui/ResourceString.h"
 
 HWND StatusBar::Create(HWND parent, UINT id, DWORD style, const wchar_t* text) {
-  INITCOMMONCONTROLSEX init{sizeof(init), ICC_BAR_CLASSES};
-  ::InitCommonControlsEx(&init);
+  UseCommonControls();
   window_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, text, style, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                              nullptr);
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
   return window_;
 }
 
@@ -48,9 +47,7 @@ void StatusBar::EndSimple() {
   if (window_ != nullptr) ::SendMessageW(window_, SB_SIMPLE, FALSE, 0);
 }
 
-bool StatusBar::IsSimple() const {
-  return window_ != nullptr && ::SendMessageW(window_, SB_ISSIMPLE, 0, 0) != FALSE;
-}
+bool StatusBar::IsSimple() const { return window_ != nullptr && ::SendMessageW(window_, SB_ISSIMPLE, 0, 0) != FALSE; }
 
 void StatusBar::ShowMenuHelp(HINSTANCE instance, UINT commandId) {
   // A command's string is its help text, then its tooltip after a line break.

@@ -1,5 +1,7 @@
 #include "ui/Window.h"
 
+#include "ui/ExceptionBarrier.h"
+
 namespace {
 
 // The object whose window this thread is creating. Top-level windows get
@@ -24,7 +26,8 @@ bool RegisterWindowClass(const WindowClassOptions& options) {
   windowClass.lpfnWndProc = &Window::Procedure;
   windowClass.hInstance = instance;
   windowClass.hIcon = options.icon;
-  windowClass.hCursor = options.cursor != nullptr ? options.cursor : ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hCursor =
+      options.cursor != nullptr ? options.cursor : ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.hbrBackground = options.background;
   windowClass.lpszMenuName = options.menuName;
   windowClass.lpszClassName = options.name;
@@ -51,10 +54,9 @@ HWND Window::Create(const wchar_t* className, HWND parent, DWORD style, DWORD ex
   const bool useDefault = rect.left == CW_USEDEFAULT;
   Window* const outer = creatingWindow;
   creatingWindow = this;
-  const HWND window = ::CreateWindowExW(exStyle, className, title, style, rect.left, rect.top,
-                                        useDefault ? CW_USEDEFAULT : rect.right - rect.left,
-                                        useDefault ? CW_USEDEFAULT : rect.bottom - rect.top, parent,
-                                        menuOrId, instance, this);
+  const HWND window = ::CreateWindowExW(
+      exStyle, className, title, style, rect.left, rect.top, useDefault ? CW_USEDEFAULT : rect.right - rect.left,
+      useDefault ? CW_USEDEFAULT : rect.bottom - rect.top, parent, menuOrId, instance, this);
   creatingWindow = outer;
   // A failed creation may already have bound and unbound the object.
   if (window == nullptr) window_ = nullptr;
@@ -82,7 +84,7 @@ void Window::OnFinalMessage(HWND) {}
 // The one window procedure of every Window. The object is bound on the first
 // message of its creation and unbound after WM_NCDESTROY; messages outside
 // that span get the default processing.
-LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   auto* self = reinterpret_cast<Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr) {
     if (message == WM_NCCREATE) {
@@ -96,13 +98,19 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
 
+  // A handler that throws has not handled its message; the window is
+  // unbound after WM_NCDESTROY all the same.
   bool handled = true;
-  LRESULT result = self->HandleMessage(message, wParam, lParam, handled);
+  LRESULT result = Guarded([&] { return self->HandleMessage(message, wParam, lParam, handled); },
+                           [&] {
+                             handled = false;
+                             return LRESULT{0};
+                           });
   if (!handled) result = ::DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     self->window_ = nullptr;
-    self->OnFinalMessage(window);
+    Guarded([&] { self->OnFinalMessage(window); }, [] {});
   }
   return result;
 }

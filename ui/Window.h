@@ -49,7 +49,7 @@ class Window {
 
  private:
   friend bool RegisterWindowClass(const WindowClassOptions& options);
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
   HWND window_ = nullptr;
 };

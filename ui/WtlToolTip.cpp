@@ -2,12 +2,13 @@
 
 #include <commctrl.h>
 
+#include "ui/CommonControls.h"
+
 WtlToolTip::~WtlToolTip() { DestroyToolTip(); }
 
 HWND WtlToolTip::CreateToolTip(HWND owner, DWORD style) {
   if (toolTip_ != nullptr) return nullptr;
-  INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES};
-  ::InitCommonControlsEx(&init);
+  UseCommonControls();
   toolTip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | style, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   owner_ = owner;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 
 #include "driver/WnHandle.h"
 #include "driver/WnNotifyThread.h"
@@ -75,6 +76,28 @@ TEST(WnThread, StartsOnceWaitsAndStartsAgain) {
   ASSERT_EQ(thread.Start(&callback, 0, 0), 0u);
   EXPECT_EQ(thread.Wait(INFINITE), 0u);
   EXPECT_EQ(callback.runs.load(), 2);
+}
+
+namespace {
+
+class ThrowingCallback : public WnThreadCallbackInterface {
+ public:
+  std::uint32_t Run() override { throw std::runtime_error("thread body failed"); }
+};
+
+}  // namespace
+
+// The exception stays on its thread: the thread ends with its own exit code
+// and the process goes on.
+TEST(WnThread, ABodyThatThrowsEndsOnlyItsThread) {
+  ThrowingCallback callback;
+  WnThread thread;
+  ASSERT_EQ(thread.Start(&callback, 0, 0), 0u);
+  ASSERT_EQ(WaitForSingleObject(thread.Get(), INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+  DWORD exitCode = 0;
+  ASSERT_NE(GetExitCodeThread(thread.Get(), &exitCode), FALSE);
+  EXPECT_EQ(exitCode, WnThread::kThrewExitCode);
+  EXPECT_EQ(thread.Wait(INFINITE), 0u);
 }
 
 TEST(WnNotifyThread, TellsTheSinkOncePerSignalAndStops) {

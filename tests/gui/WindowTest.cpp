@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "support/GuiTestSupport.h"
+#include "ui/AccessibleProxy.h"
 
 namespace {
 
@@ -161,6 +164,95 @@ TEST(DialogTrampoline, ModelessChildReturnsHandledResultsAndDiesWithItsObject) {
   }
   EXPECT_FALSE(::IsWindow(window));
   EXPECT_TRUE(log.empty());
+}
+
+// The exception barrier: a handler that throws is taken as one that did not
+// handle its message, so the system's default processing runs, the object
+// is still unbound at the end, and the test process goes on.
+[[noreturn]] void Fail() { throw std::runtime_error("handler failed"); }
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[64] = {};
+  ::GetWindowTextW(window, text, 64);
+  return text;
+}
+
+class ThrowingWindow : public Window {
+ public:
+  HWND finalWindow = nullptr;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM, LPARAM, bool& handled) override {
+    if (message == WM_SETTEXT || message == WM_NCDESTROY || message == WM_APP + 5) Fail();
+    handled = false;
+    return 0;
+  }
+  void OnFinalMessage(HWND window) override {
+    finalWindow = window;
+    Fail();
+  }
+};
+
+TEST_F(WindowTrampoline, AHandlerThatThrowsGetsTheDefaultProcessing) {
+  ThrowingWindow window;
+  const HWND handle = window.Create(kProbeClass, nullptr, WS_POPUP);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_NE(::SetWindowTextW(handle, L"set anyway"), FALSE);
+  EXPECT_EQ(TextOf(handle), L"set anyway") << "the default processing stored the text";
+  EXPECT_EQ(::SendMessageW(handle, WM_APP + 5, 0, 0), 0);
+  ASSERT_TRUE(window.Destroy());
+  EXPECT_EQ(window.finalWindow, handle);
+  EXPECT_EQ(window.Handle(), nullptr);
+  EXPECT_FALSE(::IsWindow(handle));
+}
+
+class ThrowingDialog : public Dialog {
+ public:
+  HWND finalWindow = nullptr;
+
+ protected:
+  INT_PTR HandleMessage(UINT message, WPARAM, LPARAM, bool&) override {
+    if (message == WM_INITDIALOG || message == WM_SETTEXT || message == WM_NCDESTROY) Fail();
+    if (message == WM_APP + 3) return 1234;
+    Fail();
+  }
+  void OnFinalMessage(HWND window) override {
+    finalWindow = window;
+    Fail();
+  }
+};
+
+TEST(DialogTrampoline, AHandlerThatThrowsGetsTheDefaultProcessing) {
+  TestTopWindow parent;
+  DialogTemplate dialogTemplate(WS_CHILD | WS_VISIBLE | DS_CONTROL, 100, 50);
+  ThrowingDialog dialog;
+  const HWND window = dialog.CreateIndirect(parent.Get(), dialogTemplate.Get());
+  ASSERT_NE(window, nullptr) << "bound although WM_INITDIALOG threw";
+  EXPECT_EQ(dialog.Handle(), window);
+  PumpUntilIdle();
+  EXPECT_NE(::SetWindowTextW(window, L"set anyway"), FALSE);
+  EXPECT_EQ(TextOf(window), L"set anyway");
+  EXPECT_EQ(::SendMessageW(window, WM_APP + 3, 0, 0), 1234) << "handlers that return still answer";
+  ASSERT_TRUE(dialog.Destroy());
+  EXPECT_EQ(dialog.finalWindow, window);
+  EXPECT_EQ(dialog.Handle(), nullptr);
+}
+
+class ThrowingAnswers final : public AccessibleAnswers {
+ public:
+  bool Answer(HWND, AccessibleQuery&) override { Fail(); }
+};
+
+TEST(AccessibleAnswerBarrier, AnAnswerThatThrowsIsNoAnswer) {
+  TestTopWindow parent;
+  const HWND button = ::CreateWindowExW(0, L"Button", L"Probe", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, parent.Get(),
+                                        nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(button, nullptr);
+  ThrowingAnswers answers;
+  AnswerAccessibility(button, &answers);
+  AccessibleQuery query;
+  EXPECT_EQ(::SendMessageW(button, AccessibleQueryMessage(), 0, reinterpret_cast<LPARAM>(&query)), 0);
+  ::DestroyWindow(button);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-#include "ui/AnchoredDialog.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "pages/FormBase.h"
 #include "support/GuiTestSupport.h"
 
 namespace {
@@ -20,25 +19,28 @@ constexpr AnchorRule kAnchors[] = {
     {999, kAnchorWidth},  // no such control: skipped
 };
 
-class TestPage : public AnchoredDialog {
+// A page made from a template in memory, with the page base's anchoring.
+class TestPage : public FormBaseImpl<TestPage> {
  public:
-  TestPage() : AnchoredDialog(kAnchors) {}
+  static constexpr int kTemplateId = 0;
+  static std::span<const AnchorRule> Anchors() { return kAnchors; }
 
   int layouts = 0;
   bool initCalled = false;
 
+  void Refresh() override {}
+  void OnLayout() override { ++layouts; }
+
  protected:
-  INT_PTR OnAnchoredInit(UINT, WPARAM, LPARAM, bool& handled) override {
+  bool OnInit() override {
     initCalled = true;
-    handled = true;
-    return 0;
+    return false;
   }
-  void OnAnchoredLayout() override { ++layouts; }
 };
 
 // Every case runs on a visible and on a hidden page: the frame resizes
 // hidden pages too, and they must stay hidden.
-class AnchoredDialogTest : public ::testing::Test {
+class PageAnchoringTest : public ::testing::Test {
  protected:
   void CreatePage(bool visible) {
     visible_ = visible;
@@ -77,7 +79,7 @@ class AnchoredDialogTest : public ::testing::Test {
   RECT templateRects_[4] = {};
 };
 
-TEST_F(AnchoredDialogTest, RecordsTemplateAndTakesClientEdge) {
+TEST_F(PageAnchoringTest, RecordsTemplateAndTakesClientEdge) {
   for (bool visible : {true, false}) {
     SCOPED_TRACE(visible ? "visible page" : "hidden page");
     CreatePage(visible);
@@ -96,7 +98,7 @@ TEST_F(AnchoredDialogTest, RecordsTemplateAndTakesClientEdge) {
   }
 }
 
-TEST_F(AnchoredDialogTest, GrowingMovesAndStretchesOnlyAnchoredControls) {
+TEST_F(PageAnchoringTest, GrowingMovesAndStretchesOnlyAnchoredControls) {
   for (bool visible : {true, false}) {
     SCOPED_TRACE(visible ? "visible page" : "hidden page");
     CreatePage(visible);
@@ -124,7 +126,7 @@ TEST_F(AnchoredDialogTest, GrowingMovesAndStretchesOnlyAnchoredControls) {
   }
 }
 
-TEST_F(AnchoredDialogTest, SmallerThanTemplateKeepsTemplateLayout) {
+TEST_F(PageAnchoringTest, SmallerThanTemplateKeepsTemplateLayout) {
   for (bool visible : {true, false}) {
     SCOPED_TRACE(visible ? "visible page" : "hidden page");
     CreatePage(visible);
