@@ -3,7 +3,7 @@
 
 #include "shell/AppModule.h"
 #include "shell/Application.h"
-#include "shell/ComApartment.h"
+#include "ui/ComApartment.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   AppModule& module = AppModule::Get();

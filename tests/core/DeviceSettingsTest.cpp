@@ -10,15 +10,15 @@
 #include <tuple>
 #include <vector>
 
-#include "driver/DeviceSettingsTransfer.h"
 #include "driver/WavbusClient.h"
 #include "driver/WavbusDevice.h"
 #include "driver/WavbusIoctl.h"
 #include "driver/WavbusText.h"
+#include "settings/DeviceSettingsTransfer.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLoadText.h"
 #include "sim/SimDemoScenario.h"
 #include "sim/SimDevice.h"
-#include "shell/SettingsFile.h"
-#include "shell/SettingsLoadText.h"
 #include "support/SimFixture.h"
 
 namespace {

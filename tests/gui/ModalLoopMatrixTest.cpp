@@ -16,11 +16,11 @@
 #include "mixer/MixerItems.h"
 #include "mixer/MixerRules.h"
 #include "res/resource.h"
-#include "shell/FileDialog.h"
 #include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
 #include "support/MixerFixture.h"
 #include "support/ShellRecorder.h"
+#include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
 namespace {
