@@ -14,7 +14,7 @@ INT_PTR FormDevice::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
   return 0;
 }
 
-WavbusDevice* FormDevice::FindDevice() const { return TheClient().FindDevice(device_.low, device_.high); }
+WavbusDevice* FormDevice::FindDevice() const { return TheClient().FindDevice(device_); }
 
 // A read that fails keeps the flag it would have set; the mute bypass
 // cannot be read at all.

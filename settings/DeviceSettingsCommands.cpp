@@ -37,7 +37,7 @@ WavbusDevice* ResolveDevice(HWND owner, WAVBUS_DEVICE_ID id, const wchar_t* fail
     ShowStatusError(owner, failure, WAVBUS_STATUS_NOT_OPENED);
     return nullptr;
   }
-  if (WavbusDevice* device = client.FindDevice(id.low, id.high); device != nullptr && (id.low | id.high) != 0) {
+  if (WavbusDevice* device = client.FindDevice(id); device != nullptr && (id.low | id.high) != 0) {
     return device;
   }
   if (client.DeviceCount() == 0) {
@@ -55,9 +55,7 @@ WavbusDevice* ResolveDevice(HWND owner, WAVBUS_DEVICE_ID id, const wchar_t* fail
   DeviceChooserDlg chooser(std::move(entries));
   const int chosen = chooser.Choose(owner);
   // The list may have changed while the box was open: look the id up again.
-  return chosen < 0
-             ? nullptr
-             : client.FindDevice(ids[static_cast<std::size_t>(chosen)].low, ids[static_cast<std::size_t>(chosen)].high);
+  return chosen < 0 ? nullptr : client.FindDevice(ids[static_cast<std::size_t>(chosen)]);
 }
 
 // A name for the file from the device's, without the characters a file
@@ -88,7 +86,7 @@ bool ChooseDeviceAndPath(HWND owner, WAVBUS_DEVICE_ID id, bool save, const wchar
 // The chosen device again after a modal box, or null (after saying so)
 // when it went meanwhile.
 WavbusDevice* FindAgain(HWND owner, WAVBUS_DEVICE_ID id, const wchar_t* failure) {
-  WavbusDevice* device = TheClient().FindDevice(id.low, id.high);
+  WavbusDevice* device = TheClient().FindDevice(id);
   if (device == nullptr) ShowStatusError(owner, failure, WAVBUS_STATUS_DEVICE_REMOVED);
   return device;
 }

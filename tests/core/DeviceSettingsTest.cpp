@@ -34,8 +34,8 @@ class DeviceSettingsTransfer : public SimFixture {
     EXPECT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
     bool changed = false;
     EXPECT_EQ(client_.UpdateDeviceList(&changed), WAVBUS_STATUS_SUCCESS);
-    first_ = client_.FindDevice(demo_.first.low, demo_.first.high);
-    second_ = client_.FindDevice(demo_.second.low, demo_.second.high);
+    first_ = client_.FindDevice(demo_.first);
+    second_ = client_.FindDevice(demo_.second);
   }
 
   void SetUp() override {
