@@ -14,6 +14,7 @@
 
 #include "driver/DriverConnection.h"
 #include "driver/WavbusClient.h"
+#include "driver/WavbusInterface.h"
 #include "driver/WavbusNotification.h"
 #include "mixer/FormStaticText.h"
 #include "pages/FormSelection.h"
@@ -38,8 +39,7 @@
 inline constexpr wchar_t kInstanceIdentifier[] = L"{D2E79E7A-AA66-4f7c-B6A4-EFA3B66A605B}";
 inline constexpr wchar_t kPlacementKeyPath[] = L"Software\\CALVEX\\zemi\\cpl";
 // The device-interface class of the driver's control device.
-inline constexpr GUID kDriverInterfaceClass = {
-    0x92D905AA, 0x53E4, 0x45E2, {0xA4, 0x5F, 0x8A, 0x79, 0x29, 0xCC, 0x1C, 0x90}};
+inline constexpr GUID kDriverInterfaceClass = WavbusInterfaceClass<GUID>();
 inline constexpr wchar_t kNoDeviceNotice[] = L"There is no Calvex device connected.";
 
 // A guest in the frame's message handling that sees every message first

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "driver/WavbusInterface.h"
 #include "driver/WavbusIoctl.h"
 #include "sim/SimDriverParts.h"
 
@@ -12,7 +13,6 @@ namespace {
 // The control device's path: "\\.\" and the interface GUID, which Windows
 // matches without regard to case.
 constexpr wchar_t kDevicePrefix[] = L"\\\\.\\";
-constexpr wchar_t kDeviceGuid[] = L"{92D905AA-53E4-45E2-A45F-8A7929CC1C90}";
 
 // Win32 values the stand-in does not define.
 constexpr DWORD kErrorTooManyOpenFiles = 4;
@@ -36,8 +36,8 @@ bool IsDevicePath(const wchar_t* path) {
   for (const wchar_t* q = kDevicePrefix; *q != L'\0'; ++q, ++p) {
     if (*p != *q) return false;
   }
-  for (const wchar_t* q = kDeviceGuid; *q != L'\0'; ++q, ++p) {
-    if (AsciiUpper(*p) != *q) return false;
+  for (const wchar_t* q = kWavbusDriverName; *q != L'\0'; ++q, ++p) {
+    if (AsciiUpper(*p) != AsciiUpper(*q)) return false;
   }
   return *p == L'\0';
 }
