@@ -166,7 +166,7 @@ BENCHMARK(UpdateDeviceListOfEightFloor);
 void LevelRead26(benchmark::State& state) {
   Bench bench;
   if (state.range(0) != 0) RouteEverything(bench);
-  WavbusDevice* device = bench.client.FindDevice(bench.ids[0].low, bench.ids[0].high);
+  WavbusDevice* device = bench.client.FindDevice(bench.ids[0]);
   if (device == nullptr) {
     state.SkipWithError("no device");
     return;

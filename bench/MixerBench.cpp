@@ -26,7 +26,7 @@ struct MixerBench {
     client.ConnectControl(kWavbusDriverName);
     bool changed = false;
     client.UpdateDeviceList(&changed);
-    device = client.FindDevice(demo.first.low, demo.first.high);
+    device = client.FindDevice(demo.first);
     if (device != nullptr) {
       ReadMixerPins(*device, false, items);
       CreateMixerItems(items);

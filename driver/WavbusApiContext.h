@@ -3,6 +3,7 @@
 // primitive on it. The base of every object that talks to the driver.
 #include <cstdint>
 
+#include "driver/WavbusInterface.h"
 #include "driver/WavbusRecords.h"
 #include "driver/WavbusStatus.h"
 #include "driver/WnCriticalSection.h"
@@ -10,9 +11,6 @@
 
 class DeviceIo;
 
-// The name every connection of this program opens; also the device
-// interface class whose arrival reconnects the client.
-inline constexpr const wchar_t* kWavbusDriverName = L"{92D905AA-53E4-45e2-A45F-8A7929CC1C90}";
 inline constexpr std::size_t kWavbusDevicePathChars = 300;
 // How long a control request may stay pending. The driver completes them at
 // once; one that does not must not hold the user-interface thread, nor the

@@ -44,6 +44,7 @@ class WavbusDriver : public WavbusApiContext {
   bool ClearDeviceList();
 
   WavbusDevice* FindDevice(std::uint32_t deviceIdLow, std::uint32_t deviceIdHigh) const;
+  WavbusDevice* FindDevice(WAVBUS_DEVICE_ID id) const { return FindDevice(id.low, id.high); }
   WavbusDevice* DeviceAt(std::size_t index) const;
   std::size_t DeviceCount() const { return devices_.size(); }
 

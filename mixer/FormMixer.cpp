@@ -67,7 +67,7 @@ void FormMixer::DestroyMixer() {
   if (Handle() != nullptr) Dialog::Destroy();
 }
 
-WavbusDevice* FormMixer::FindDevice() const { return TheClient().FindDevice(device_.low, device_.high); }
+WavbusDevice* FormMixer::FindDevice() const { return TheClient().FindDevice(device_); }
 
 void FormMixer::OpenMixer() {
   if (Handle() == nullptr && owner_ != nullptr) CreateMixer(owner_);

@@ -18,7 +18,7 @@ void SetFaderRange(const WindowView& fader, std::uint32_t maximum, std::uint32_t
 
 }  // namespace
 
-WavbusDevice* FormPlugin::Device() const { return TheClient().FindDevice(device_.low, device_.high); }
+WavbusDevice* FormPlugin::Device() const { return TheClient().FindDevice(device_); }
 
 // The maximum delay is asked for once: it is the effect's own and does not
 // change while the device stays.

@@ -110,7 +110,7 @@ bool FormStereoOutputCtrl::OnScroll(bool vertical, int code, HWND control) {
   return true;
 }
 
-WavbusDevice* FormStereoOutputCtrl::FindDevice() const { return TheClient().FindDevice(device_.low, device_.high); }
+WavbusDevice* FormStereoOutputCtrl::FindDevice() const { return TheClient().FindDevice(device_); }
 
 void FormStereoOutputCtrl::ReadToggles() {
   link_ = ::IsDlgButtonChecked(Handle(), IDC_OUTPUT_LINK) == BST_CHECKED;

@@ -90,7 +90,7 @@ void FormWeightCtrl::Send(const WAVBUS_WEIGHT_ITEM& before) {
 }
 
 bool SendWeightChange(WAVBUS_DEVICE_ID id, WAVBUS_WEIGHT_ITEM& item, const WAVBUS_WEIGHT_ITEM& before) {
-  WavbusDevice* device = TheClient().FindDevice(id.low, id.high);
+  WavbusDevice* device = TheClient().FindDevice(id);
   if (device != nullptr && device->SetMixerWeights(&item, 1) == WAVBUS_STATUS_SUCCESS) return true;
   if (device == nullptr || device->GetMixerWeights(&item, 1) != WAVBUS_STATUS_SUCCESS) item = before;
   return false;

@@ -14,7 +14,7 @@ bool FormDevice::OnInit() {
   return false;
 }
 
-WavbusDevice* FormDevice::FindDevice() const { return TheClient().FindDevice(device_.low, device_.high); }
+WavbusDevice* FormDevice::FindDevice() const { return TheClient().FindDevice(device_); }
 
 // A read that fails keeps the flag it would have set; the mute bypass
 // cannot be read at all.

@@ -12,9 +12,12 @@ const wchar_t* ApplicationTitle() {
   return title.c_str();
 }
 
+void ShowErrorBox(HWND owner, const std::wstring& text) {
+  ShowMessageBox(owner, text.c_str(), ApplicationTitle(), MB_ICONERROR | MB_OK);
+}
+
 void ShowStatusError(HWND page, const wchar_t* text, WavbusStatus status) {
-  const std::wstring message = StatusErrorText(text, status, StatusName(status));
-  ShowMessageBox(page, message.c_str(), ApplicationTitle(), MB_ICONERROR | MB_OK);
+  ShowErrorBox(page, StatusErrorText(text, status, StatusName(status)));
 }
 
 void ShowStatusNotice(HWND page, const wchar_t* text, WavbusStatus status) {

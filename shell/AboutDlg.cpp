@@ -11,8 +11,8 @@
 #include "driver/TheClient.h"
 #include "res/resource.h"
 #include "shell/AboutText.h"
-#include "shell/ComApartment.h"
 #include "shell/PanelVersion.h"
+#include "ui/ComApartment.h"
 #include "ui/CommonControls.h"
 #include "ui/ResourceString.h"
 

@@ -5,9 +5,10 @@
 // window to hand the command line to.
 #include <windows.h>
 
+#include "driver/WavbusInterface.h"
+
 inline constexpr wchar_t kSingleInstanceMutexName[] = L"{D2E79E7A-AA66-4f7c-B6A4-EFA3B66A605B}";
 inline constexpr wchar_t kFrameWindowClassName[] = L"{D2E79E7A-AA66-4f7c-B6A4-EFA3B66A605B}";
 inline constexpr wchar_t kPlacementKeyPath[] = L"Software\\CALVEX\\zemi\\cpl";
 // The device-interface class of the driver's control device.
-inline constexpr GUID kDriverInterfaceClass = {
-    0x92D905AA, 0x53E4, 0x45E2, {0xA4, 0x5F, 0x8A, 0x79, 0x29, 0xCC, 0x1C, 0x90}};
+inline constexpr GUID kDriverInterfaceClass = WavbusInterfaceClass<GUID>();

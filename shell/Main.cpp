@@ -2,7 +2,7 @@
 
 #include "shell/AppModule.h"
 #include "shell/Application.h"
-#include "shell/ComApartment.h"
+#include "ui/ComApartment.h"
 #include "ui/CommonControls.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {

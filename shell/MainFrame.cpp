@@ -15,14 +15,13 @@
 #include "shell/AboutDlg.h"
 #include "shell/AppModule.h"
 #include "shell/CommandLine.h"
-#include "shell/DiagnosticsCommands.h"
+#include "shell/FrameCommands.h"
 #include "shell/TrayTooltipText.h"
 #include "ui/CommonControls.h"
 #include "ui/DpiScale.h"
 #include "ui/ModalLoop.h"
 #include "ui/PaneFocus.h"
 #include "ui/ResourceString.h"
-#include "shell/DeviceSettingsCommands.h"
 
 namespace {
 

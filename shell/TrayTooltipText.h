@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/StatusBarText.h"
+#include "pages/StatusBarText.h"
 
 // The product name, then on a second line "No device connected" (also for
 // a closed client, as the main window says), "Streaming state unknown", or

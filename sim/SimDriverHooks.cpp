@@ -6,6 +6,30 @@
 #include "driver/WavbusIoctl.h"
 #include "sim/SimDriverParts.h"
 
+void SimDriver::Load() {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.loaded = true;
+}
+
+// The connections open now lose their driver for good: whatever they had
+// queued or pended is gone, and a later Load does not revive them.
+void SimDriver::Unload() {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.loaded = false;
+  CancelPended(0, WAVBUS_STATUS_DEVICE_REMOVED);
+  for (SimHandle& handle : state_.handles) {
+    if (!handle.open) continue;
+    handle.removed = true;
+    handle.replies.Clear();
+    handle.notifications.Clear();
+  }
+}
+
+void SimDriver::Restart() {
+  Unload();
+  Load();
+}
+
 WAVBUS_DEVICE_ID SimDriver::PlugDevice(const SimDeviceDescription& description) {
   std::lock_guard<std::mutex> lock(lock_);
   if (state_.deviceCount == kWavbusMaxDevices) return {};
@@ -167,53 +191,6 @@ void SimDriver::ResumeLevelClock() {
   state_.levelClockFrozen = false;
 }
 
-bool SimDriver::SetRecordCount(std::uint32_t code, std::uint32_t count, std::uint32_t times) {
-  std::lock_guard<std::mutex> lock(lock_);
-  return state_.faults.Add(SimFaultKind::kRecordCount, code, count, times);
-}
-
-bool SimDriver::FailPluginParameter(std::uint32_t code, WavbusStatus status, std::uint32_t parameter,
-                                    std::uint32_t times) {
-  std::lock_guard<std::mutex> lock(lock_);
-  return state_.faults.Add(SimFaultKind::kFailParameter, code, status, times, parameter);
-}
-
-bool SimDriver::SetReplyParameter(std::uint32_t parameter, std::uint32_t times) {
-  std::lock_guard<std::mutex> lock(lock_);
-  return state_.faults.Add(SimFaultKind::kReplyParameter, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, parameter, times);
-}
-
-bool SimDriver::SetReplyEntryCount(std::uint32_t parameter, std::uint32_t count, std::uint32_t times) {
-  std::lock_guard<std::mutex> lock(lock_);
-  return state_.faults.Add(SimFaultKind::kReplyEntryCount, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, count, times, parameter);
-}
-
-bool SimDriver::SetReplyEntryChannel(std::uint32_t parameter, std::uint32_t channel, std::uint32_t times) {
-  std::lock_guard<std::mutex> lock(lock_);
-  return state_.faults.Add(SimFaultKind::kReplyEntryChannel, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, channel, times,
-                           parameter);
-}
-
-bool SimDriver::UnterminatedText(std::uint32_t code, std::uint32_t times) {
-  std::lock_guard<std::mutex> lock(lock_);
-  return state_.faults.Add(SimFaultKind::kUnterminatedText, code, 0, times);
-}
-
-void SimDriver::SetDriverInfo(const WAVBUS_DRIVER_INFO& info) {
-  std::lock_guard<std::mutex> lock(lock_);
-  state_.driverInfo = info;
-}
-
-void SimDriver::AnnounceDevicesToNewClients(bool on) {
-  std::lock_guard<std::mutex> lock(lock_);
-  state_.announceDevices = on;
-}
-
-void SimDriver::SetRequestHandler(SimRequestHandler handler) {
-  std::lock_guard<std::mutex> lock(lock_);
-  requestHandler_ = std::move(handler);
-}
-
 bool SimDriver::SetCompletion(std::uint32_t code, SimCompletion completion) {
   std::lock_guard<std::mutex> lock(lock_);
   if (code == kSimAnyCode) {
@@ -258,6 +235,38 @@ bool SimDriver::StaleReplyFirst(std::uint32_t messageCode, SimStaleReply how, st
   return state_.faults.Add(SimFaultKind::kStaleReply, messageCode, static_cast<std::uint32_t>(how), times);
 }
 
+bool SimDriver::SetRecordCount(std::uint32_t code, std::uint32_t count, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kRecordCount, code, count, times);
+}
+
+bool SimDriver::UnterminatedText(std::uint32_t code, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kUnterminatedText, code, 0, times);
+}
+
+bool SimDriver::FailPluginParameter(std::uint32_t code, WavbusStatus status, std::uint32_t parameter,
+                                    std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kFailParameter, code, status, times, parameter);
+}
+
+bool SimDriver::SetReplyParameter(std::uint32_t parameter, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kReplyParameter, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, parameter, times);
+}
+
+bool SimDriver::SetReplyEntryCount(std::uint32_t parameter, std::uint32_t count, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kReplyEntryCount, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, count, times, parameter);
+}
+
+bool SimDriver::SetReplyEntryChannel(std::uint32_t parameter, std::uint32_t channel, std::uint32_t times) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return state_.faults.Add(SimFaultKind::kReplyEntryChannel, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, channel, times,
+                           parameter);
+}
+
 bool SimDriver::InterposeMessages(std::uint32_t readCode, std::uint32_t messageCode, std::uint32_t times) {
   std::lock_guard<std::mutex> lock(lock_);
   return state_.faults.Add(SimFaultKind::kInterpose, readCode, messageCode, times);
@@ -266,6 +275,21 @@ bool SimDriver::InterposeMessages(std::uint32_t readCode, std::uint32_t messageC
 void SimDriver::ClearFaults() {
   std::lock_guard<std::mutex> lock(lock_);
   state_.faults.Clear();
+}
+
+void SimDriver::SetDriverInfo(const WAVBUS_DRIVER_INFO& info) {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.driverInfo = info;
+}
+
+void SimDriver::AnnounceDevicesToNewClients(bool on) {
+  std::lock_guard<std::mutex> lock(lock_);
+  state_.announceDevices = on;
+}
+
+void SimDriver::SetRequestHandler(SimRequestHandler handler) {
+  std::lock_guard<std::mutex> lock(lock_);
+  requestHandler_ = std::move(handler);
 }
 
 bool SimDriver::QueueReply(HANDLE handle, const WAVBUS_MESSAGE& message, bool signal) {

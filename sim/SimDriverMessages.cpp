@@ -114,3 +114,107 @@ WavbusStatus SimDriver::RequestStreamingPolicy(const WAVBUS_MESSAGE& request) {
   }
   return WAVBUS_STATUS_SUCCESS;
 }
+
+// A request message is carried out when it is posted; only its reply may be
+// late, withheld or preceded by a stale one. The stale reply repeats the
+// right one with the previous sequence number and the result FAILED, so a
+// client that takes it shows the fault.
+WavbusStatus SimDriver::PostRequestMessage(Request& request) {
+  if (request.inSize < kWavbusMessageHeaderSize || request.inSize > sizeof(WAVBUS_MESSAGE)) {
+    return WAVBUS_STATUS_INVALID_INBUFFER_SIZE;
+  }
+  WAVBUS_MESSAGE message;
+  std::memset(&message, 0, sizeof(message));
+  std::memcpy(&message, request.in, request.inSize);
+  if (message.headerSize != kWavbusMessageHeaderSize) return WAVBUS_STATUS_INVALID_HD_SIZE;
+  if (message.payloadLength > kWavbusMessagePayloadSize) return WAVBUS_STATUS_INVALID_LENGTH;
+  if (request.inSize != kWavbusMessageHeaderSize + message.payloadLength) return WAVBUS_STATUS_INVALID_MSG_SIZE;
+  if (message.type != kWavbusMessageTypeRequest) return WAVBUS_STATUS_INVALID_MSG_TYPE;
+  ++state_.stats.requestMessages;
+
+  WAVBUS_MESSAGE reply;
+  reply.Init(kWavbusMessageTypeReply, kWavbusReplyCode);
+  reply.sequence = message.sequence;
+  if (requestHandler_) {
+    requestHandler_(message, reply);
+  } else {
+    AnswerRequest(message, reply);
+  }
+
+  SimHandle& handle = request.handle;
+  std::uint32_t staleHow = 0;
+  std::uint32_t delayMs = 0;
+  bool withheld = state_.faults.Take(SimFaultKind::kWithholdReply, message.code);
+  bool stale = state_.faults.Take(SimFaultKind::kStaleReply, message.code, &staleHow);
+  bool delayed = state_.faults.Take(SimFaultKind::kDelayReply, message.code, &delayMs);
+  bool rightNow = !withheld && !delayed;
+  if (stale) {
+    WAVBUS_MESSAGE old = reply;
+    old.sequence = message.sequence - 1 != 0 ? message.sequence - 1 : 0xFFFFFFFFu;
+    old.result = WAVBUS_STATUS_FAILED;
+    bool signalOld = staleHow == static_cast<std::uint32_t>(SimStaleReply::kSeparate) || !rightNow;
+    QueueMessage(handle, handle.replies, old, signalOld);
+  }
+  if (withheld) {
+    ++state_.stats.repliesWithheld;
+  } else if (delayed) {
+    if (SimScheduledWork* work = Schedule(SimScheduledWork::Kind::kQueueReply, handle.value, delayMs)) {
+      work->message = reply;
+      changed_.notify_all();
+    } else {
+      QueueMessage(handle, handle.replies, reply, true);  // no room to keep it: answered at once
+    }
+  } else {
+    QueueMessage(handle, handle.replies, reply, true);
+  }
+  return WAVBUS_STATUS_SUCCESS;
+}
+
+namespace {
+
+// Hands out the oldest message of a queue; an empty queue is NO_MORE_ITEMS.
+WavbusStatus PopInto(SimMessageQueue& queue, void* out, std::uint32_t* bytes) {
+  WAVBUS_MESSAGE message;
+  if (!queue.Pop(&message)) return WAVBUS_STATUS_NO_MORE_ITEMS;
+  std::memcpy(out, &message, sizeof(message));
+  *bytes = sizeof(message);
+  return WAVBUS_STATUS_SUCCESS;
+}
+}  // namespace
+
+WavbusStatus SimDriver::ReadQueue(Request& request, SimMessageQueue& queue) {
+  std::uint32_t code = 0;
+  if (state_.faults.Take(SimFaultKind::kInterpose, request.code, &code)) {
+    WAVBUS_MESSAGE message;
+    message.Init(kWavbusMessageTypeNotification, code);
+    std::memcpy(request.out, &message, sizeof(message));
+    request.bytes = sizeof(message);
+    return WAVBUS_STATUS_SUCCESS;
+  }
+  return PopInto(queue, request.out, &request.bytes);
+}
+
+WavbusStatus SimDriver::ReadReplyMessage(Request& request) { return ReadQueue(request, request.handle.replies); }
+
+WavbusStatus SimDriver::ReadNotifyMessage(Request& request) { return ReadQueue(request, request.handle.notifications); }
+
+void SimDriver::QueueMessage(SimHandle& handle, SimMessageQueue& queue, const WAVBUS_MESSAGE& message, bool signal) {
+  queue.Push(message);
+  if (!signal) return;
+  if (&queue == &handle.replies) {
+    Signal(handle.replyEvent, &handle.replySignals);
+  } else {
+    Signal(handle.notifyEvent, &handle.notifySignals);
+  }
+}
+
+// The client handed its event over as a number; the driver signals whatever
+// that number names now. A number that names no event is counted, not fatal.
+void SimDriver::Signal(std::uint32_t event, std::uint64_t* count) {
+  if (event == 0) return;
+  if (SetEvent(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(event)))) {
+    ++*count;
+  } else {
+    ++state_.stats.signalFailures;
+  }
+}

@@ -10,15 +10,15 @@
 #include <tuple>
 #include <vector>
 
-#include "driver/DeviceSettingsTransfer.h"
 #include "driver/WavbusClient.h"
 #include "driver/WavbusDevice.h"
 #include "driver/WavbusIoctl.h"
 #include "driver/WavbusText.h"
+#include "settings/DeviceSettingsTransfer.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLoadText.h"
 #include "sim/SimDemoScenario.h"
 #include "sim/SimDevice.h"
-#include "shell/SettingsFile.h"
-#include "shell/SettingsLoadText.h"
 #include "support/SimFixture.h"
 
 namespace {
@@ -34,8 +34,8 @@ class DeviceSettingsTransfer : public SimFixture {
     EXPECT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
     bool changed = false;
     EXPECT_EQ(client_.UpdateDeviceList(&changed), WAVBUS_STATUS_SUCCESS);
-    first_ = client_.FindDevice(demo_.first.low, demo_.first.high);
-    second_ = client_.FindDevice(demo_.second.low, demo_.second.high);
+    first_ = client_.FindDevice(demo_.first);
+    second_ = client_.FindDevice(demo_.second);
   }
 
   void SetUp() override {

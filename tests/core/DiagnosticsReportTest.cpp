@@ -1,6 +1,6 @@
 // The diagnostics report: gathered from the simulated driver with the demo,
 // with failed reads, and with the driver closed.
-#include "shell/DiagnosticsReport.h"
+#include "diagnostics/DiagnosticsReport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/DiagnosticsGather.h"
 #include "driver/WavbusClient.h"
 #include "driver/WavbusIoctl.h"
-#include "shell/DiagnosticsGather.h"
 #include "sim/SimDemoScenario.h"
 #include "support/SimFixture.h"
 
@@ -62,7 +62,8 @@ class DiagnosticsReport : public SimFixture {
 
 TEST_F(DiagnosticsReport, DemoGivesEveryReadItsLine) {
   Connect();
-  const std::wstring expected = Header(true) + WithCrLf(LR"(
+  const std::wstring expected = Header(true) + WithCrLf(
+                                                   LR"(
 Driver
   Driver version: 3.12.5
   Build type: release
@@ -205,7 +206,8 @@ TEST_F(DiagnosticsReport, FailedReadsShowTheirStatusName) {
 // says so; the version read while a device was connected stays, and a
 // driver never reached (absent, or no device since the start) says that.
 TEST_F(DiagnosticsReport, WithoutADeviceTheReportSaysSoOnceAndKeepsTheVersionLastRead) {
-  const std::wstring header = Header(false) + WithCrLf(LR"(
+  const std::wstring header = Header(false) + WithCrLf(
+                                                  LR"(
 No device connected.
 
 Driver

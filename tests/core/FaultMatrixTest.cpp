@@ -37,8 +37,8 @@ class FaultMatrix : public SimFixture {
     EXPECT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
     bool changed = false;
     EXPECT_EQ(client_.UpdateDeviceList(&changed), WAVBUS_STATUS_SUCCESS);
-    plain_ = client_.FindDevice(demo_.first.low, demo_.first.high);
-    echo_ = client_.FindDevice(demo_.second.low, demo_.second.high);
+    plain_ = client_.FindDevice(demo_.first);
+    echo_ = client_.FindDevice(demo_.second);
     std::uint32_t count = 0;
     EXPECT_EQ(plain_->GetMixerPins(kWavbusPinKindHardwareOutputs, &output_, 1, &count), WAVBUS_STATUS_SUCCESS);
     EXPECT_EQ(plain_->GetMixerPins(kWavbusPinKindHardwareInputs, &input_, 1, &count), WAVBUS_STATUS_SUCCESS);

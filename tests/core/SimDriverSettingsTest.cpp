@@ -41,7 +41,7 @@ class SimDriverSettingsTest : public ::testing::Test {
 
   HANDLE OpenBound(WAVBUS_DEVICE_ID id) {
     HANDLE handle = Open();
-    EXPECT_EQ(Call(handle, IOCTL_WAVBUS_BIND_DEVICE, &id, sizeof(id), nullptr, 0), 0u);
+    EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_BIND_DEVICE, &id, sizeof(id), nullptr, 0), 0u);
     return handle;
   }
 
@@ -50,14 +50,16 @@ class SimDriverSettingsTest : public ::testing::Test {
     EXPECT_EQ(notify.Create(false, false, nullptr), 0u);
     HANDLE handle = Open();
     WAVBUS_EVENT_HANDLES events{0, 0, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(notify.Get())), 0};
-    EXPECT_EQ(Call(handle, IOCTL_WAVBUS_SET_EVENT_HANDLES, &events, sizeof(events), nullptr, 0), 0u);
+    EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_SET_EVENT_HANDLES, &events, sizeof(events), nullptr, 0), 0u);
     std::uint32_t mode = kWavbusClientModeControl;
-    EXPECT_EQ(Call(handle, IOCTL_WAVBUS_SET_CLIENT_MODE, &mode, sizeof(mode), nullptr, 0), 0u);
+    EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_SET_CLIENT_MODE, &mode, sizeof(mode), nullptr, 0), 0u);
     return handle;
   }
 
-  WavbusStatus Call(HANDLE handle, std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
-                    std::uint32_t outSize, std::uint32_t* bytes = nullptr) {
+  // One request straight into the driver's dispatch, past the seam: it
+  // never pends.
+  WavbusStatus CallDispatch(HANDLE handle, std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
+                            std::uint32_t outSize, std::uint32_t* bytes = nullptr) {
     std::uint32_t count = 0;
     WavbusStatus status = sim_.Dispatch(handle, code, in, inSize, out, outSize, &count);
     if (bytes != nullptr) *bytes = count;
@@ -67,7 +69,7 @@ class SimDriverSettingsTest : public ::testing::Test {
   template <typename Record>
   Record Get(HANDLE handle, std::uint32_t code) {
     Record record{};
-    EXPECT_EQ(Call(handle, code, nullptr, 0, &record, sizeof(record)), 0u) << std::hex << code;
+    EXPECT_EQ(CallDispatch(handle, code, nullptr, 0, &record, sizeof(record)), 0u) << std::hex << code;
     return record;
   }
 
@@ -77,10 +79,10 @@ class SimDriverSettingsTest : public ::testing::Test {
     message.Init(kWavbusMessageTypeRequest, code);
     message.sequence = ++sequence_;
     EXPECT_EQ(message.SetPayload(payload, length), 0u);
-    EXPECT_EQ(Call(handle, IOCTL_WAVBUS_POST_REQUEST_MESSAGE, &message, message.WireSize(), nullptr, 0), 0u);
+    EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_POST_REQUEST_MESSAGE, &message, message.WireSize(), nullptr, 0), 0u);
     WAVBUS_MESSAGE reply;
     reply.Init(0, 0);
-    EXPECT_EQ(Call(handle, IOCTL_WAVBUS_READ_REPLY_MESSAGE, nullptr, 0, &reply, sizeof(reply)), 0u);
+    EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_READ_REPLY_MESSAGE, nullptr, 0, &reply, sizeof(reply)), 0u);
     EXPECT_EQ(reply.code, kWavbusReplyCode);
     EXPECT_EQ(reply.sequence, sequence_);
     return reply.result;
@@ -97,7 +99,7 @@ class SimDriverSettingsTest : public ::testing::Test {
   std::vector<Notice> Drain(HANDLE handle) {
     std::vector<Notice> notices;
     WAVBUS_MESSAGE message;
-    while (Call(handle, IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, nullptr, 0, &message, sizeof(message)) == 0) {
+    while (CallDispatch(handle, IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, nullptr, 0, &message, sizeof(message)) == 0) {
       EXPECT_EQ(message.type, kWavbusMessageTypeNotification);
       WAVBUS_DEVICE_ID id{};
       if (message.payloadLength != 0) {
@@ -166,11 +168,13 @@ TEST_F(SimDriverSettingsTest, DemoScenarioValues) {
   ASSERT_EQ(outputs.count, 4u);
   for (std::uint32_t i = 0; i < 4; ++i) {
     WAVBUS_CHANNEL_INFO channel{};
-    ASSERT_EQ(Call(handle, IOCTL_WAVBUS_GET_CHANNEL_INFO, &inputs.channels[i], 8, &channel, sizeof(channel)), 0u);
+    ASSERT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_CHANNEL_INFO, &inputs.channels[i], 8, &channel, sizeof(channel)),
+              0u);
     EXPECT_EQ(WavbusFieldText(channel.channelName), inNames[i]);
     EXPECT_EQ(channel.deviceIdLow, demo_.first.low);
     EXPECT_EQ(channel.deviceIdHigh, demo_.first.high);
-    ASSERT_EQ(Call(handle, IOCTL_WAVBUS_GET_CHANNEL_INFO, &outputs.channels[i], 8, &channel, sizeof(channel)), 0u);
+    ASSERT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_CHANNEL_INFO, &outputs.channels[i], 8, &channel, sizeof(channel)),
+              0u);
     EXPECT_EQ(WavbusFieldText(channel.channelName).substr(0, 10), u"Analog Out");
   }
 
@@ -189,12 +193,13 @@ TEST_F(SimDriverSettingsTest, DemoScenarioValues) {
     for (const Kind& kind : kinds) {
       std::uint32_t pins[26] = {};
       std::uint32_t bytes = 0;
-      ASSERT_EQ(Call(device, IOCTL_WAVBUS_GET_MIXER_PINS, &kind.kind, 4, pins, sizeof(pins), &bytes), 0u);
+      ASSERT_EQ(CallDispatch(device, IOCTL_WAVBUS_GET_MIXER_PINS, &kind.kind, 4, pins, sizeof(pins), &bytes), 0u);
       EXPECT_EQ(std::vector<std::uint32_t>(pins, pins + bytes / 4), kind.pins) << kind.kind;
     }
     WAVBUS_VOLUME_ITEM volumes[6] = {{AnalogOut(0), 0, 0, 0}, {AnalogOut(1), 0, 0, 0}, {AnalogOut(2), 0, 0, 0},
                                      {AnalogOut(3), 0, 0, 0}, {VirtualIn(0), 0, 0, 0}, {VirtualIn(1), 0, 0, 0}};
-    ASSERT_EQ(Call(device, IOCTL_WAVBUS_GET_MIXER_VOLUMES, volumes, sizeof(volumes), volumes, sizeof(volumes)), 0u);
+    ASSERT_EQ(CallDispatch(device, IOCTL_WAVBUS_GET_MIXER_VOLUMES, volumes, sizeof(volumes), volumes, sizeof(volumes)),
+              0u);
     const std::int16_t expectedVolumes[] = {-300, -300, -1200, -1200, 200, 200};
     for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(volumes[i].volume, expectedVolumes[i]) << i;
@@ -205,7 +210,8 @@ TEST_F(SimDriverSettingsTest, DemoScenarioValues) {
                                     {AnalogOut(0), AnalogIn(0), 1, 0},
                                     {AnalogOut(2), SpdifIn(0), 1, 0},
                                     {VirtualIn(1), AnalogIn(1), 1, 0}};
-    ASSERT_EQ(Call(device, IOCTL_WAVBUS_GET_MIXER_WEIGHTS, weights, sizeof(weights), weights, sizeof(weights)), 0u);
+    ASSERT_EQ(CallDispatch(device, IOCTL_WAVBUS_GET_MIXER_WEIGHTS, weights, sizeof(weights), weights, sizeof(weights)),
+              0u);
     EXPECT_EQ(weights[0].flags, kWavbusWeightFlagActive);
     EXPECT_EQ(weights[0].weight, 0);
     EXPECT_EQ(weights[1].flags, 0u);
@@ -214,11 +220,11 @@ TEST_F(SimDriverSettingsTest, DemoScenarioValues) {
     EXPECT_EQ(weights[3].flags, 0u);
     EXPECT_EQ(weights[4].flags, kWavbusWeightFlagActive);
     std::uint8_t bypass = 9;
-    EXPECT_EQ(Call(device, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &bypass, 1), 0u);
+    EXPECT_EQ(CallDispatch(device, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &bypass, 1), 0u);
     EXPECT_EQ(bypass, 0u);
 
     WAVBUS_PLUGIN_PARAMS params{};
-    WavbusStatus echo = Call(device, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, &params, 520, &params, 520);
+    WavbusStatus echo = CallDispatch(device, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, &params, 520, &params, 520);
     EXPECT_EQ(echo, id.low == demo_.second.low ? 0u : WAVBUS_STATUS_NOT_SUPPORTED);
   }
 
@@ -228,7 +234,7 @@ TEST_F(SimDriverSettingsTest, DemoScenarioValues) {
     params.parameter = parameter;
     params.countOrValue = parameter >= 2 ? 1 : 0;
     params.entries[0].channel = channel;
-    EXPECT_EQ(Call(echo, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, &params, 520, &params, 520), 0u);
+    EXPECT_EQ(CallDispatch(echo, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, &params, 520, &params, 520), 0u);
     return parameter >= 2 ? params.entries[0].value : params.countOrValue;
   };
   EXPECT_EQ(plugin(kWavbusEchoChannels, 0), 4u);
@@ -304,7 +310,7 @@ TEST_F(SimDriverSettingsTest, EveryCodeChecksItsSizes) {
   for (const Case& c : cases) {
     std::uint32_t bytes = 77;
     std::memset(in, 0, sizeof(in));
-    EXPECT_EQ(Call(handle, c.code, in, c.inSize, out, c.outSize, &bytes), c.expected) << std::hex << c.code;
+    EXPECT_EQ(CallDispatch(handle, c.code, in, c.inSize, out, c.outSize, &bytes), c.expected) << std::hex << c.code;
     // Six destination pins; every other success fills its whole output.
     std::uint32_t filled = c.code == IOCTL_WAVBUS_GET_MIXER_PINS ? std::min(c.outSize, 24u) : c.outSize;
     EXPECT_EQ(bytes, c.expected == 0 ? filled : 0u) << std::hex << c.code;
@@ -314,42 +320,42 @@ TEST_F(SimDriverSettingsTest, EveryCodeChecksItsSizes) {
 TEST_F(SimDriverSettingsTest, DeviceRequestsNeedABoundLiveDevice) {
   HANDLE unbound = Open();
   std::uint8_t value = 0;
-  EXPECT_EQ(Call(unbound, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), WAVBUS_STATUS_NO_DEVICE);
+  EXPECT_EQ(CallDispatch(unbound, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), WAVBUS_STATUS_NO_DEVICE);
   WAVBUS_DEVICE_ID unknown{7, kSimDeviceIdHigh};
-  EXPECT_EQ(Call(unbound, IOCTL_WAVBUS_BIND_DEVICE, &unknown, 8, nullptr, 0), WAVBUS_STATUS_OBJECT_NOT_FOUND);
+  EXPECT_EQ(CallDispatch(unbound, IOCTL_WAVBUS_BIND_DEVICE, &unknown, 8, nullptr, 0), WAVBUS_STATUS_OBJECT_NOT_FOUND);
   WAVBUS_DEVICE_ID wrongHigh{demo_.first.low, 0};
-  EXPECT_EQ(Call(unbound, IOCTL_WAVBUS_BIND_DEVICE, &wrongHigh, 8, nullptr, 0), WAVBUS_STATUS_OBJECT_NOT_FOUND);
-  EXPECT_EQ(Call(unbound, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), WAVBUS_STATUS_NO_DEVICE);
+  EXPECT_EQ(CallDispatch(unbound, IOCTL_WAVBUS_BIND_DEVICE, &wrongHigh, 8, nullptr, 0), WAVBUS_STATUS_OBJECT_NOT_FOUND);
+  EXPECT_EQ(CallDispatch(unbound, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), WAVBUS_STATUS_NO_DEVICE);
 
   // A bound connection changes its own device only.
   HANDLE first = OpenBound(demo_.first);
   HANDLE second = OpenBound(demo_.second);
   value = 1;
-  ASSERT_EQ(Call(first, IOCTL_WAVBUS_SET_VOLUME_BYPASS, &value, 1, nullptr, 0), 0u);
+  ASSERT_EQ(CallDispatch(first, IOCTL_WAVBUS_SET_VOLUME_BYPASS, &value, 1, nullptr, 0), 0u);
   WAVBUS_VOLUME_ITEM volume{AnalogOut(0), 0, 0, -4500};
-  ASSERT_EQ(Call(first, IOCTL_WAVBUS_SET_MIXER_VOLUMES, &volume, 8, &volume, 8), 0u);
-  EXPECT_EQ(Call(second, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), 0u);
+  ASSERT_EQ(CallDispatch(first, IOCTL_WAVBUS_SET_MIXER_VOLUMES, &volume, 8, &volume, 8), 0u);
+  EXPECT_EQ(CallDispatch(second, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), 0u);
   EXPECT_EQ(value, 0u);
   volume.volume = 0;
-  ASSERT_EQ(Call(second, IOCTL_WAVBUS_GET_MIXER_VOLUMES, &volume, 8, &volume, 8), 0u);
+  ASSERT_EQ(CallDispatch(second, IOCTL_WAVBUS_GET_MIXER_VOLUMES, &volume, 8, &volume, 8), 0u);
   EXPECT_EQ(volume.volume, -300);
 
   // Unplugged: the device's connections fail for good, also when the same
   // interface comes back under a new id; driver-wide reads still work.
   ASSERT_TRUE(sim_.UnplugDevice(demo_.first));
   EXPECT_FALSE(sim_.UnplugDevice(demo_.first));
-  EXPECT_EQ(Call(first, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), WAVBUS_STATUS_DEVICE_REMOVED);
-  EXPECT_EQ(Call(first, IOCTL_WAVBUS_GET_MIXER_VOLUMES, &volume, 8, &volume, 8), WAVBUS_STATUS_DEVICE_REMOVED);
+  EXPECT_EQ(CallDispatch(first, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), WAVBUS_STATUS_DEVICE_REMOVED);
+  EXPECT_EQ(CallDispatch(first, IOCTL_WAVBUS_GET_MIXER_VOLUMES, &volume, 8, &volume, 8), WAVBUS_STATUS_DEVICE_REMOVED);
   SimDeviceDescription again;
   again.serial = u"ZM10001";
   WAVBUS_DEVICE_ID back = sim_.PlugDevice(again);
   EXPECT_EQ(back.low, 3u);
-  EXPECT_EQ(Call(first, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), WAVBUS_STATUS_DEVICE_REMOVED);
+  EXPECT_EQ(CallDispatch(first, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), WAVBUS_STATUS_DEVICE_REMOVED);
   EXPECT_EQ(Get<WAVBUS_DEVICE_LIST>(first, IOCTL_WAVBUS_ENUMERATE_DEVICES).count, 2u);
-  EXPECT_EQ(Call(second, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), 0u);
+  EXPECT_EQ(CallDispatch(second, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), 0u);
   // Binding again moves the connection to the live device.
-  EXPECT_EQ(Call(first, IOCTL_WAVBUS_BIND_DEVICE, &back, 8, nullptr, 0), 0u);
-  EXPECT_EQ(Call(first, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), 0u);
+  EXPECT_EQ(CallDispatch(first, IOCTL_WAVBUS_BIND_DEVICE, &back, 8, nullptr, 0), 0u);
+  EXPECT_EQ(CallDispatch(first, IOCTL_WAVBUS_GET_VOLUME_BYPASS, nullptr, 0, &value, 1), 0u);
 
   // Room for eight devices.
   for (int i = 0; i < 6; ++i) EXPECT_NE(sim_.PlugDevice(SimDeviceDescription{}).low, 0u);
@@ -443,7 +449,7 @@ TEST_F(SimDriverSettingsTest, EachChangeNotifiesTheControlClients) {
   HANDLE b = OpenControl(notifyB);
   HANDLE observer = Open();
   std::uint32_t mode = kWavbusClientModeObserver;
-  ASSERT_EQ(Call(observer, IOCTL_WAVBUS_SET_CLIENT_MODE, &mode, 4, nullptr, 0), 0u);
+  ASSERT_EQ(CallDispatch(observer, IOCTL_WAVBUS_SET_CLIENT_MODE, &mode, 4, nullptr, 0), 0u);
   HANDLE device = OpenBound(demo_.first);
   const std::uint32_t one = demo_.first.low;
   const std::uint32_t two = demo_.second.low;
@@ -499,25 +505,25 @@ TEST_F(SimDriverSettingsTest, EachChangeNotifiesTheControlClients) {
       {"volumes",
        [&] {
          WAVBUS_VOLUME_ITEM item{AnalogOut(0), 0, 0, -2000};
-         Call(device, IOCTL_WAVBUS_SET_MIXER_VOLUMES, &item, 8, &item, 8);
+         CallDispatch(device, IOCTL_WAVBUS_SET_MIXER_VOLUMES, &item, 8, &item, 8);
        },
        {{3051, one}}},
       {"weights",
        [&] {
          WAVBUS_WEIGHT_ITEM item{AnalogOut(0), SpdifIn(1), -2000, 1};
-         Call(device, IOCTL_WAVBUS_SET_MIXER_WEIGHTS, &item, 12, &item, 12);
+         CallDispatch(device, IOCTL_WAVBUS_SET_MIXER_WEIGHTS, &item, 12, &item, 12);
        },
        {{3052, one}}},
       {"bypass",
        [&] {
          std::uint8_t on = 1;
-         Call(device, IOCTL_WAVBUS_SET_MUTE_BYPASS, &on, 1, nullptr, 0);
+         CallDispatch(device, IOCTL_WAVBUS_SET_MUTE_BYPASS, &on, 1, nullptr, 0);
        },
        {{3040, one}}},
       {"levels and echo read nothing",
        [&] {
          WAVBUS_LEVEL_ITEM level{AnalogIn(0), 0, 0};
-         Call(device, IOCTL_WAVBUS_GET_INPUT_LEVELS, &level, 8, &level, 8);
+         CallDispatch(device, IOCTL_WAVBUS_GET_INPUT_LEVELS, &level, 8, &level, 8);
        },
        {}},
   };
@@ -531,9 +537,9 @@ TEST_F(SimDriverSettingsTest, EachChangeNotifiesTheControlClients) {
 
   // A control client that changes the mixer itself is not told; the others are.
   WAVBUS_DEVICE_ID id = demo_.first;
-  ASSERT_EQ(Call(a, IOCTL_WAVBUS_BIND_DEVICE, &id, 8, nullptr, 0), 0u);
+  ASSERT_EQ(CallDispatch(a, IOCTL_WAVBUS_BIND_DEVICE, &id, 8, nullptr, 0), 0u);
   WAVBUS_VOLUME_ITEM item{AnalogOut(0), 0, 0, -2500};
-  ASSERT_EQ(Call(a, IOCTL_WAVBUS_SET_MIXER_VOLUMES, &item, 8, &item, 8), 0u);
+  ASSERT_EQ(CallDispatch(a, IOCTL_WAVBUS_SET_MIXER_VOLUMES, &item, 8, &item, 8), 0u);
   EXPECT_TRUE(Drain(a).empty());
   EXPECT_EQ(Drain(b), (std::vector<Notice>{{3051, one}}));
   EXPECT_GT(sim_.Inspect([&](const SimDriverState& s) {
@@ -577,7 +583,8 @@ TEST_F(SimDriverSettingsTest, StreamingFollowsTheDevices) {
   // Channel ids of a device that is gone are unknown.
   WAVBUS_CHANNEL_INFO info{};
   WAVBUS_CHANNEL_ID gone = SimChannelId(demo_.first.low, true, 0);
-  EXPECT_EQ(Call(handle, IOCTL_WAVBUS_GET_CHANNEL_INFO, &gone, 8, &info, sizeof(info)), WAVBUS_STATUS_OBJECT_NOT_FOUND);
+  EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_CHANNEL_INFO, &gone, 8, &info, sizeof(info)),
+            WAVBUS_STATUS_OBJECT_NOT_FOUND);
 }
 
 TEST_F(SimDriverSettingsTest, BufferFiguresFollowStepAndRate) {
@@ -611,7 +618,7 @@ TEST_F(SimDriverSettingsTest, LevelsMoveWithTheClockAndFailWholeBatches) {
     std::vector<WAVBUS_LEVEL_ITEM> items;
     for (std::uint32_t pin : pins) items.push_back({pin, 1, 0x5555});
     auto size = static_cast<std::uint32_t>(items.size() * 8);
-    EXPECT_EQ(Call(handle, code, items.data(), size, items.data(), size), 0u);
+    EXPECT_EQ(CallDispatch(handle, code, items.data(), size, items.data(), size), 0u);
     std::vector<std::int16_t> levels;
     for (const auto& item : items) {
       EXPECT_EQ(item.unused, 0u);
@@ -642,7 +649,7 @@ TEST_F(SimDriverSettingsTest, LevelsMoveWithTheClockAndFailWholeBatches) {
   // One unknown pin, or a pin of the other side, fails the batch and leaves the items alone.
   for (std::uint32_t code : {IOCTL_WAVBUS_GET_INPUT_LEVELS, IOCTL_WAVBUS_GET_OUTPUT_LEVELS}) {
     WAVBUS_LEVEL_ITEM items[2] = {{AnalogIn(0), 7, 0}, {AnalogOut(0), 7, 0}};
-    EXPECT_EQ(Call(handle, code, items, 16, items, 16), WAVBUS_STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(CallDispatch(handle, code, items, 16, items, 16), WAVBUS_STATUS_INVALID_PARAMETER);
     EXPECT_EQ(items[0].level, 7);
     EXPECT_EQ(items[1].level, 7);
   }
@@ -666,9 +673,9 @@ TEST_F(SimDriverSettingsTest, MixerChangesAreValidatedAsAWhole) {
     WAVBUS_VOLUME_ITEM items[2] = {{AnalogOut(0), 0, 1, -1000}, c.second};
     WAVBUS_VOLUME_ITEM sent[2];
     std::memcpy(sent, items, sizeof(items));
-    EXPECT_EQ(Call(handle, IOCTL_WAVBUS_SET_MIXER_VOLUMES, items, 16, items, 16), c.expected) << c.what;
+    EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_SET_MIXER_VOLUMES, items, 16, items, 16), c.expected) << c.what;
     WAVBUS_VOLUME_ITEM now[2] = {{AnalogOut(0), 0, 0, 0}, {AnalogOut(1), 0, 0, 0}};
-    ASSERT_EQ(Call(handle, IOCTL_WAVBUS_GET_MIXER_VOLUMES, now, 16, now, 16), 0u);
+    ASSERT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_MIXER_VOLUMES, now, 16, now, 16), 0u);
     if (c.expected == 0) {
       EXPECT_EQ(now[0].volume, -1000) << c.what;
       EXPECT_EQ(now[1].volume, c.second.volume) << c.what;
@@ -681,32 +688,35 @@ TEST_F(SimDriverSettingsTest, MixerChangesAreValidatedAsAWhole) {
   }
 
   WAVBUS_WEIGHT_ITEM weights[2] = {{VirtualIn(0), Out(3), -4200, 1}, {AnalogOut(3), SpdifIn(1), -300, 0x8000}};
-  ASSERT_EQ(Call(handle, IOCTL_WAVBUS_SET_MIXER_WEIGHTS, weights, 24, weights, 24), 0u);
+  ASSERT_EQ(CallDispatch(handle, IOCTL_WAVBUS_SET_MIXER_WEIGHTS, weights, 24, weights, 24), 0u);
   EXPECT_EQ(weights[1].flags, 0u);
   WAVBUS_WEIGHT_ITEM bad[2] = {{VirtualIn(0), Out(3), 0, 0}, {AnalogIn(0), Out(3), 0, 0}};
-  EXPECT_EQ(Call(handle, IOCTL_WAVBUS_SET_MIXER_WEIGHTS, bad, 24, bad, 24), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_SET_MIXER_WEIGHTS, bad, 24, bad, 24), WAVBUS_STATUS_INVALID_PARAMETER);
   bad[1] = {VirtualIn(0), Out(3), 700, 1};
-  EXPECT_EQ(Call(handle, IOCTL_WAVBUS_SET_MIXER_WEIGHTS, bad, 24, bad, 24), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_SET_MIXER_WEIGHTS, bad, 24, bad, 24), WAVBUS_STATUS_INVALID_PARAMETER);
   WAVBUS_WEIGHT_ITEM read{VirtualIn(0), Out(3), 0, 0};
-  ASSERT_EQ(Call(handle, IOCTL_WAVBUS_GET_MIXER_WEIGHTS, &read, 12, &read, 12), 0u);
+  ASSERT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_MIXER_WEIGHTS, &read, 12, &read, 12), 0u);
   EXPECT_EQ(read.weight, -4200);
   EXPECT_EQ(read.flags, kWavbusWeightFlagActive);
 
   for (std::uint8_t value : {std::uint8_t{2}, std::uint8_t{0xFF}}) {
-    EXPECT_EQ(Call(handle, IOCTL_WAVBUS_SET_VOLUME_BYPASS, &value, 1, nullptr, 0), WAVBUS_STATUS_INVALID_PARAMETER);
-    EXPECT_EQ(Call(handle, IOCTL_WAVBUS_SET_MUTE_BYPASS, &value, 1, nullptr, 0), WAVBUS_STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_SET_VOLUME_BYPASS, &value, 1, nullptr, 0),
+              WAVBUS_STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_SET_MUTE_BYPASS, &value, 1, nullptr, 0),
+              WAVBUS_STATUS_INVALID_PARAMETER);
   }
 
   // A room smaller than the list gets the pins that fit; an unknown kind fails.
   std::uint32_t pins[4] = {};
   std::uint32_t bytes = 0;
   std::uint32_t kind = 0;
-  ASSERT_EQ(Call(handle, IOCTL_WAVBUS_GET_MIXER_PINS, &kind, 4, pins, 12, &bytes), 0u);
+  ASSERT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_MIXER_PINS, &kind, 4, pins, 12, &bytes), 0u);
   EXPECT_EQ(bytes, 12u);
   EXPECT_EQ(pins[2], AnalogOut(2));
   EXPECT_EQ(pins[3], 0u);
   kind = 3;
-  EXPECT_EQ(Call(handle, IOCTL_WAVBUS_GET_MIXER_PINS, &kind, 4, pins, 16, &bytes), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_MIXER_PINS, &kind, 4, pins, 16, &bytes),
+            WAVBUS_STATUS_INVALID_PARAMETER);
 
   // New pins: those that stay keep their volume and their crosspoints.
   std::uint32_t destinations[30];
@@ -716,17 +726,18 @@ TEST_F(SimDriverSettingsTest, MixerChangesAreValidatedAsAWhole) {
   EXPECT_FALSE(sim_.ChangeMixerPins(demo_.first, 3, destinations, 1));
   std::uint32_t room[26] = {};
   kind = 0;
-  ASSERT_EQ(Call(handle, IOCTL_WAVBUS_GET_MIXER_PINS, &kind, 4, room, sizeof(room), &bytes), 0u);
+  ASSERT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_MIXER_PINS, &kind, 4, room, sizeof(room), &bytes), 0u);
   EXPECT_EQ(bytes, 104u);
   WAVBUS_VOLUME_ITEM kept{AnalogOut(1), 0, 0, 0};
-  ASSERT_EQ(Call(handle, IOCTL_WAVBUS_GET_MIXER_VOLUMES, &kept, 8, &kept, 8), 0u);
+  ASSERT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_MIXER_VOLUMES, &kept, 8, &kept, 8), 0u);
   EXPECT_EQ(kept.volume, 600);
   WAVBUS_WEIGHT_ITEM crossing{AnalogOut(0), AnalogIn(0), 0, 0};
-  ASSERT_EQ(Call(handle, IOCTL_WAVBUS_GET_MIXER_WEIGHTS, &crossing, 12, &crossing, 12), 0u);
+  ASSERT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_MIXER_WEIGHTS, &crossing, 12, &crossing, 12), 0u);
   EXPECT_EQ(crossing.weight, -600);
   EXPECT_EQ(crossing.flags, kWavbusWeightFlagActive);
   WAVBUS_VOLUME_ITEM removed{VirtualIn(0), 0, 0, 0};
-  EXPECT_EQ(Call(handle, IOCTL_WAVBUS_GET_MIXER_VOLUMES, &removed, 8, &removed, 8), WAVBUS_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_MIXER_VOLUMES, &removed, 8, &removed, 8),
+            WAVBUS_STATUS_INVALID_PARAMETER);
 }
 
 TEST_F(SimDriverSettingsTest, EchoParametersAreChecked) {
@@ -757,21 +768,22 @@ TEST_F(SimDriverSettingsTest, EchoParametersAreChecked) {
     params.countOrValue = c.count;
     params.entries[0] = {c.channel, c.value};
     params.entries[1] = {c.channel + 1, c.value};
-    WavbusStatus status = c.set ? Call(handle, IOCTL_WAVBUS_SET_PLUGIN_PARAMETERS, &params, 520, nullptr, 0)
-                                : Call(handle, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, &params, 520, &params, 520);
+    WavbusStatus status = c.set ? CallDispatch(handle, IOCTL_WAVBUS_SET_PLUGIN_PARAMETERS, &params, 520, nullptr, 0)
+                                : CallDispatch(handle, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, &params, 520, &params, 520);
     EXPECT_EQ(status, c.expected) << c.what;
   }
   WAVBUS_PLUGIN_PARAMS params{};
   params.parameter = kWavbusEchoDelayMs;
   params.countOrValue = 4;
   for (std::uint32_t i = 0; i < 4; ++i) params.entries[i].channel = 3 - i;
-  ASSERT_EQ(Call(handle, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, &params, 520, &params, 520), 0u);
+  ASSERT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, &params, 520, &params, 520), 0u);
   EXPECT_EQ(params.entries[0].value, 500u);
   EXPECT_EQ(params.entries[1].value, 500u);
   EXPECT_EQ(params.entries[3].value, 120u);  // untouched by the refused requests
 
   HANDLE plain = OpenBound(demo_.first);
-  EXPECT_EQ(Call(plain, IOCTL_WAVBUS_SET_PLUGIN_PARAMETERS, &params, 520, nullptr, 0), WAVBUS_STATUS_NOT_SUPPORTED);
+  EXPECT_EQ(CallDispatch(plain, IOCTL_WAVBUS_SET_PLUGIN_PARAMETERS, &params, 520, nullptr, 0),
+            WAVBUS_STATUS_NOT_SUPPORTED);
 }
 
 TEST_F(SimDriverSettingsTest, MalformedRecordFaults) {
@@ -789,7 +801,7 @@ TEST_F(SimDriverSettingsTest, MalformedRecordFaults) {
     WAVBUS_PLUGIN_PARAMS params{};
     params.parameter = kWavbusEchoDelayMs;
     params.countOrValue = 1;
-    ASSERT_EQ(Call(echo, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, &params, 520, &params, 520), 0u);
+    ASSERT_EQ(CallDispatch(echo, IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, &params, 520, &params, 520), 0u);
     EXPECT_EQ(params.countOrValue, faulty ? 65u : 1u);
   }
 
@@ -803,7 +815,7 @@ TEST_F(SimDriverSettingsTest, MalformedRecordFaults) {
   ASSERT_TRUE(sim_.UnterminatedText(IOCTL_WAVBUS_GET_CHANNEL_INFO));
   WAVBUS_CHANNEL_ID channel = SimChannelId(demo_.first.low, false, 1);
   WAVBUS_CHANNEL_INFO info{};
-  ASSERT_EQ(Call(handle, IOCTL_WAVBUS_GET_CHANNEL_INFO, &channel, 8, &info, sizeof(info)), 0u);
+  ASSERT_EQ(CallDispatch(handle, IOCTL_WAVBUS_GET_CHANNEL_INFO, &channel, 8, &info, sizeof(info)), 0u);
   EXPECT_EQ(WavbusFieldText(info.channelName).size(), kWavbusChannelNameChars);
 
   SimDeviceDescription longNames;
@@ -838,7 +850,7 @@ TEST_F(SimDriverSettingsTest, DeviceRequestsAllocateNothingOnceWarm) {
       EXPECT_TRUE(done);
       EXPECT_EQ(bytes, sizeof(levels));
       WAVBUS_DEVICE_LIST list;
-      EXPECT_EQ(Call(handle, IOCTL_WAVBUS_ENUMERATE_DEVICES, nullptr, 0, &list, sizeof(list)), 0u);
+      EXPECT_EQ(CallDispatch(handle, IOCTL_WAVBUS_ENUMERATE_DEVICES, nullptr, 0, &list, sizeof(list)), 0u);
     }
     sim_.Close(handle);
   };

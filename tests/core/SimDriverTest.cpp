@@ -49,8 +49,8 @@ class SimDriverTest : public ::testing::Test {
 
   // One request as the client issues it: through the seam, waiting when it
   // pends; the status as the client would read it.
-  WavbusStatus Call(HANDLE handle, std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
-                    std::uint32_t outSize, DWORD* bytes = nullptr) {
+  WavbusStatus CallThroughSeam(HANDLE handle, std::uint32_t code, const void* in, std::uint32_t inSize, void* out,
+                               std::uint32_t outSize, DWORD* bytes = nullptr) {
     OVERLAPPED overlapped{};
     overlapped.hEvent = completion_.Get();
     DWORD count = 0;
@@ -75,16 +75,16 @@ class SimDriverTest : public ::testing::Test {
 
   WavbusStatus SetEvents(HANDLE handle, std::uint32_t reply, std::uint32_t notify) {
     WAVBUS_EVENT_HANDLES record{reply, 0, notify, 0};
-    return Call(handle, IOCTL_WAVBUS_SET_EVENT_HANDLES, &record, sizeof(record), nullptr, 0);
+    return CallThroughSeam(handle, IOCTL_WAVBUS_SET_EVENT_HANDLES, &record, sizeof(record), nullptr, 0);
   }
 
   WavbusStatus Post(HANDLE handle, const WAVBUS_MESSAGE& message) {
-    return Call(handle, IOCTL_WAVBUS_POST_REQUEST_MESSAGE, &message, message.WireSize(), nullptr, 0);
+    return CallThroughSeam(handle, IOCTL_WAVBUS_POST_REQUEST_MESSAGE, &message, message.WireSize(), nullptr, 0);
   }
 
   WavbusStatus Read(HANDLE handle, std::uint32_t code, WAVBUS_MESSAGE* message) {
     message->Init(kWavbusMessageTypeNone, 0);
-    return Call(handle, code, nullptr, 0, message, sizeof(*message));
+    return CallThroughSeam(handle, code, nullptr, 0, message, sizeof(*message));
   }
 
   SimDriver sim_;
@@ -133,8 +133,8 @@ TEST_F(SimDriverTest, HandlesAreDistinctAndDieWithClose) {
   HANDLE second = OpenHandle();
   EXPECT_NE(first, second);
   WAVBUS_DRIVER_INFO info{};
-  EXPECT_EQ(Call(first, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)), kInvalidHandle);
-  EXPECT_EQ(Call(second, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)), 0u);
+  EXPECT_EQ(CallThroughSeam(first, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)), kInvalidHandle);
+  EXPECT_EQ(CallThroughSeam(second, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)), 0u);
 }
 
 TEST_F(SimDriverTest, UnloadFailsOpenHandlesForGood) {
@@ -145,15 +145,15 @@ TEST_F(SimDriverTest, UnloadFailsOpenHandlesForGood) {
 
   sim_.Unload();
   WAVBUS_DRIVER_INFO info{};
-  EXPECT_EQ(Call(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)),
+  EXPECT_EQ(CallThroughSeam(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)),
             WAVBUS_STATUS_DEVICE_REMOVED);
   EXPECT_EQ(Read(handle, IOCTL_WAVBUS_READ_REPLY_MESSAGE, &message), WAVBUS_STATUS_DEVICE_REMOVED);
 
   sim_.Load();
-  EXPECT_EQ(Call(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)),
+  EXPECT_EQ(CallThroughSeam(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)),
             WAVBUS_STATUS_DEVICE_REMOVED);
   HANDLE fresh = OpenHandle();
-  EXPECT_EQ(Call(fresh, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)), 0u);
+  EXPECT_EQ(CallThroughSeam(fresh, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)), 0u);
   sim_.Close(handle);
 }
 
@@ -187,7 +187,7 @@ TEST_F(SimDriverTest, ChecksCodesAndExactSizes) {
   };
   for (const Case& c : cases) {
     DWORD bytes = 99;
-    EXPECT_EQ(Call(handle, c.code, in, c.inSize, out, c.outSize, &bytes), c.expected) << std::hex << c.code;
+    EXPECT_EQ(CallThroughSeam(handle, c.code, in, c.inSize, out, c.outSize, &bytes), c.expected) << std::hex << c.code;
     if (c.expected != 0) {
       EXPECT_EQ(bytes, 0u) << std::hex << c.code;
     }
@@ -204,7 +204,7 @@ TEST_F(SimDriverTest, ClientModeAcceptsOnlyTheThreeRoles) {
   HANDLE handle = OpenHandle();
   for (std::uint32_t mode : {0u, 1u, 2u, 3u, 4u, 5u, 0xFFFFFFFFu}) {
     bool valid = mode >= 2 && mode <= 4;
-    EXPECT_EQ(Call(handle, IOCTL_WAVBUS_SET_CLIENT_MODE, &mode, 4, nullptr, 0),
+    EXPECT_EQ(CallThroughSeam(handle, IOCTL_WAVBUS_SET_CLIENT_MODE, &mode, 4, nullptr, 0),
               valid ? 0u : WAVBUS_STATUS_INVALID_PARAMETER)
         << mode;
   }
@@ -215,13 +215,13 @@ TEST_F(SimDriverTest, DriverInfoDefaultsAndCanBeSet) {
   HANDLE handle = OpenHandle();
   WAVBUS_DRIVER_INFO info{};
   DWORD bytes = 0;
-  ASSERT_EQ(Call(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info), &bytes), 0u);
+  ASSERT_EQ(CallThroughSeam(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info), &bytes), 0u);
   EXPECT_EQ(bytes, 24u);
   const WAVBUS_DRIVER_INFO expected{2, 4, 3, 12, 5, 0};
   EXPECT_EQ(std::memcmp(&info, &expected, sizeof(info)), 0);
 
   sim_.SetDriverInfo(WAVBUS_DRIVER_INFO{3, 0, 1, 2, 3, kWavbusBuildFlagDebug});
-  ASSERT_EQ(Call(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)), 0u);
+  ASSERT_EQ(CallThroughSeam(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)), 0u);
   EXPECT_EQ(info.interfaceMajor, 3u);
   EXPECT_EQ(info.buildFlags, kWavbusBuildFlagDebug);
 }
@@ -237,8 +237,7 @@ TEST_F(SimDriverTest, RejectsMalformedRequestMessages) {
   const Case cases[] = {
       {"header size", [](WAVBUS_MESSAGE& m) { m.headerSize = 31; }, 0, WAVBUS_STATUS_INVALID_HD_SIZE},
       {"payload over 512", [](WAVBUS_MESSAGE& m) { m.payloadLength = 513; }, 0, WAVBUS_STATUS_INVALID_LENGTH},
-      {"size not header+payload", [](WAVBUS_MESSAGE& m) { m.payloadLength = 4; }, 0,
-       WAVBUS_STATUS_INVALID_MSG_SIZE},
+      {"size not header+payload", [](WAVBUS_MESSAGE& m) { m.payloadLength = 4; }, 0, WAVBUS_STATUS_INVALID_MSG_SIZE},
       {"size one over", [](WAVBUS_MESSAGE&) {}, 1, WAVBUS_STATUS_INVALID_MSG_SIZE},
       {"reply type", [](WAVBUS_MESSAGE& m) { m.type = kWavbusMessageTypeReply; }, 0, WAVBUS_STATUS_INVALID_MSG_TYPE},
       {"no type", [](WAVBUS_MESSAGE& m) { m.type = 0; }, 0, WAVBUS_STATUS_INVALID_MSG_TYPE},
@@ -248,7 +247,8 @@ TEST_F(SimDriverTest, RejectsMalformedRequestMessages) {
     WAVBUS_MESSAGE message = Request(kWavbusRequestSetSampleRate, 7);
     c.mutate(message);
     auto size = static_cast<std::uint32_t>(32 + c.sizeDelta);
-    EXPECT_EQ(Call(handle, IOCTL_WAVBUS_POST_REQUEST_MESSAGE, &message, size, nullptr, 0), c.expected) << c.what;
+    EXPECT_EQ(CallThroughSeam(handle, IOCTL_WAVBUS_POST_REQUEST_MESSAGE, &message, size, nullptr, 0), c.expected)
+        << c.what;
   }
   // Only the valid one was carried out and answered.
   EXPECT_EQ(HandleField(handle, [](const SimHandle& h) { return h.replies.Size(); }), 1u);
@@ -265,7 +265,8 @@ TEST_F(SimDriverTest, RepliesSignalTheReplyEventOnly) {
   EXPECT_FALSE(Signalled(notify_));
   DWORD bytes = 0;
   message.Init(0, 0);
-  ASSERT_EQ(Call(handle, IOCTL_WAVBUS_READ_REPLY_MESSAGE, nullptr, 0, &message, sizeof(message), &bytes), 0u);
+  ASSERT_EQ(CallThroughSeam(handle, IOCTL_WAVBUS_READ_REPLY_MESSAGE, nullptr, 0, &message, sizeof(message), &bytes),
+            0u);
   EXPECT_EQ(bytes, 544u);
   EXPECT_EQ(message.type, kWavbusMessageTypeReply);
   EXPECT_EQ(message.code, kWavbusReplyCode);
@@ -330,8 +331,8 @@ TEST_F(SimDriverTest, PendedRequestCompletesIntoTheOverlappedAndSignals) {
   overlapped.hEvent = completion_.Get();
   SetEvent(completion_.Get());  // a stale signal the request must clear
   DWORD bytes = 77;
-  ASSERT_FALSE(sim_.Control(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info), &bytes,
-                            &overlapped));
+  ASSERT_FALSE(
+      sim_.Control(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info), &bytes, &overlapped));
   ASSERT_EQ(GetLastError(), kIoPending);
   // The output belongs to the pending request until it completes: not read here.
   ASSERT_EQ(WaitForSingleObject(completion_.Get(), 5000), WAIT_OBJECT_0);
@@ -344,13 +345,14 @@ TEST_F(SimDriverTest, PendedRequestCompletesIntoTheOverlappedAndSignals) {
 
   // A pended failure reaches the caller through WaitResult.
   sim_.FailControl(IOCTL_WAVBUS_GET_DRIVER_INFO, WAVBUS_STATUS_NO_RESOURCES);
-  EXPECT_EQ(Call(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)), WAVBUS_STATUS_NO_RESOURCES);
+  EXPECT_EQ(CallThroughSeam(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)),
+            WAVBUS_STATUS_NO_RESOURCES);
   // Closing the handle aborts what is still pended on it.
   sim_.SetCompletion(IOCTL_WAVBUS_GET_DRIVER_INFO, SimCompletion{true, 60000});
   overlapped = OVERLAPPED{};
   overlapped.hEvent = completion_.Get();
-  ASSERT_FALSE(sim_.Control(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info), &bytes,
-                            &overlapped));
+  ASSERT_FALSE(
+      sim_.Control(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info), &bytes, &overlapped));
   sim_.Close(handle);
   EXPECT_FALSE(sim_.WaitResult(handle, &overlapped, &bytes));
   EXPECT_EQ(GetLastError(), kOperationAborted);
@@ -379,7 +381,9 @@ TEST_F(SimDriverTest, InjectedFailuresAndByteCountsApplyAsOftenAsAsked) {
   WAVBUS_DRIVER_INFO info{};
   sim_.FailControl(IOCTL_WAVBUS_GET_DRIVER_INFO, WAVBUS_STATUS_TIMEOUT, 2);
   sim_.FailControl(kSimAnyCode, WAVBUS_STATUS_ABORTED);
-  auto driverInfo = [&] { return Call(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)); };
+  auto driverInfo = [&] {
+    return CallThroughSeam(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info));
+  };
   EXPECT_EQ(driverInfo(), WAVBUS_STATUS_TIMEOUT);
   EXPECT_EQ(driverInfo(), WAVBUS_STATUS_TIMEOUT);
   EXPECT_EQ(driverInfo(), WAVBUS_STATUS_ABORTED);
@@ -390,12 +394,12 @@ TEST_F(SimDriverTest, InjectedFailuresAndByteCountsApplyAsOftenAsAsked) {
   DWORD bytes = 0;
   std::uint8_t guarded[48];
   std::memset(guarded, 0xAB, sizeof(guarded));
-  EXPECT_EQ(Call(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, guarded, 24, &bytes), 0u);
+  EXPECT_EQ(CallThroughSeam(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, guarded, 24, &bytes), 0u);
   EXPECT_EQ(bytes, 4096u);
   EXPECT_EQ(guarded[24], 0xAB);  // nothing written past the buffer
-  EXPECT_EQ(Call(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, guarded, 24, &bytes), 0u);
+  EXPECT_EQ(CallThroughSeam(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, guarded, 24, &bytes), 0u);
   EXPECT_EQ(bytes, 3u);
-  EXPECT_EQ(Call(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, guarded, 24, &bytes), 0u);
+  EXPECT_EQ(CallThroughSeam(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, guarded, 24, &bytes), 0u);
   EXPECT_EQ(bytes, 24u);
 
   sim_.FailControl(kSimAnyCode, WAVBUS_STATUS_FAILED, kSimAlways);
@@ -449,7 +453,7 @@ TEST_F(SimDriverTest, SteadyStateRequestsAllocateNothing) {
     WAVBUS_DRIVER_INFO info{};
     WAVBUS_MESSAGE message;
     for (std::uint32_t i = 0; i < 100; ++i) {
-      EXPECT_EQ(Call(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)), 0u);
+      EXPECT_EQ(CallThroughSeam(handle, IOCTL_WAVBUS_GET_DRIVER_INFO, nullptr, 0, &info, sizeof(info)), 0u);
       EXPECT_EQ(Post(handle, Request(kWavbusRequestSetSampleRate, i + 1)), 0u);
       EXPECT_EQ(Read(handle, IOCTL_WAVBUS_READ_REPLY_MESSAGE, &message), 0u);
     }

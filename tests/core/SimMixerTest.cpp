@@ -38,7 +38,7 @@ class SimMixer : public SimFixture {
     EXPECT_EQ(client_.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
     bool changed = false;
     EXPECT_EQ(client_.UpdateDeviceList(&changed), WAVBUS_STATUS_SUCCESS);
-    device_ = client_.FindDevice(id_.low, id_.high);
+    device_ = client_.FindDevice(id_);
     Drain();
   }
 

@@ -45,8 +45,8 @@ TEST_F(DeviceList, ArrivalsAndRemovalsAreChangesAndFlagsAreNot) {
   ASSERT_EQ(client_.DeviceCount(), 2u);
   WavbusDevice* first = client_.DeviceAt(0);
   WavbusDevice* second = client_.DeviceAt(1);
-  EXPECT_EQ(client_.FindDevice(a.low, a.high), first);
-  EXPECT_EQ(client_.FindDevice(b.low, b.high), second);
+  EXPECT_EQ(client_.FindDevice(a), first);
+  EXPECT_EQ(client_.FindDevice(b), second);
   EXPECT_EQ(client_.DeviceAt(2), nullptr);
   EXPECT_TRUE(first->IsOpen());
 
@@ -60,7 +60,7 @@ TEST_F(DeviceList, ArrivalsAndRemovalsAreChangesAndFlagsAreNot) {
   EXPECT_TRUE(Update());
   ASSERT_EQ(client_.DeviceCount(), 1u);
   EXPECT_EQ(client_.DeviceAt(0), second);
-  EXPECT_EQ(client_.FindDevice(a.low, a.high), nullptr);
+  EXPECT_EQ(client_.FindDevice(a), nullptr);
 }
 
 TEST_F(DeviceList, ADeviceBackUnderANewIdIsKeptAndStillAnswers) {
@@ -73,8 +73,8 @@ TEST_F(DeviceList, ADeviceBackUnderANewIdIsKeptAndStillAnswers) {
   ASSERT_FALSE(old.low == fresh.low && old.high == fresh.high);
   EXPECT_FALSE(Update());
   EXPECT_EQ(client_.DeviceAt(0), device);
-  EXPECT_EQ(client_.FindDevice(old.low, old.high), nullptr);
-  EXPECT_EQ(client_.FindDevice(fresh.low, fresh.high), device);
+  EXPECT_EQ(client_.FindDevice(old), nullptr);
+  EXPECT_EQ(client_.FindDevice(fresh), device);
   // Its connection follows the new id instead of staying bound to the gone one.
   bool bypass = true;
   EXPECT_EQ(device->GetVolumeBypass(&bypass), WAVBUS_STATUS_SUCCESS);
@@ -159,7 +159,7 @@ TEST_F(DeviceList, ThousandsOfPlugCyclesLeaveNoConnectionBehind) {
   // Each device connection's completion event went with it. (Other threads
   // of the process may open a handle or two meanwhile: allow a little.)
   EXPECT_LE(kernelHandles(), handlesBefore + 4);
-  EXPECT_NE(client_.FindDevice(stays.low, stays.high), nullptr);
+  EXPECT_NE(client_.FindDevice(stays), nullptr);
 }
 
 namespace {

@@ -28,7 +28,7 @@ class Operations : public SimFixture {
     Drain();
   }
 
-  WavbusDevice* Device(const WAVBUS_DEVICE_ID& id) { return client_.FindDevice(id.low, id.high); }
+  WavbusDevice* Device(const WAVBUS_DEVICE_ID& id) { return client_.FindDevice(id); }
 
   // The codes of the notifications queued since the last drain.
   std::vector<std::uint32_t> Drain() {

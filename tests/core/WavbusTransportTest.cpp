@@ -446,6 +446,17 @@ TEST_F(Transport, ConnectModesAndEvents) {
   EXPECT_EQ(client_.NotifyEvent(), nullptr);
 }
 
+// The interface class the frame registers for is the name the connections
+// open, read field by field in the system's byte order.
+TEST(InterfaceClass, TheNumbersAreTheNamesFields) {
+  const WavbusGuid& guid = kWavbusInterfaceGuid;
+  EXPECT_EQ(guid.data1, 0x92D905AAu);
+  EXPECT_EQ(guid.data2, 0x53E4u);
+  EXPECT_EQ(guid.data3, 0x45E2u);
+  const std::uint8_t bytes[8] = {0xA4, 0x5F, 0x8A, 0x79, 0x29, 0xCC, 0x1C, 0x90};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(guid.data4[i], bytes[i]) << i;
+}
+
 TEST_F(Transport, NamesArePathsCutToTheirFields) {
   wchar_t path[kWavbusDevicePathChars];
   FormatWavbusDevicePath(kWavbusDriverName, path);

@@ -22,8 +22,7 @@ std::wstring Text(HWND page, int id) {
 bool Checked(HWND page, int id) { return ::IsDlgButtonChecked(page, id) == BST_CHECKED; }
 
 void ClickCheck(HWND page, int id, bool checked) {
-  ::CheckDlgButton(page, id, checked ? BST_CHECKED : BST_UNCHECKED);
-  ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(page, id)));
+  SendCheckClick(page, id, checked);
   PumpUntilIdle();
 }
 

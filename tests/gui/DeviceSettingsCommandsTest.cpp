@@ -15,9 +15,9 @@
 
 #include "driver/WavbusIoctl.h"
 #include "res/resource.h"
-#include "shell/FileDialog.h"
 #include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
+#include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/DiagnosticsReport.h"
 #include "res/Version.h"
 #include "res/resource.h"
-#include "shell/DiagnosticsCommands.h"
-#include "shell/DiagnosticsReport.h"
-#include "shell/FileDialog.h"
+#include "shell/FrameCommands.h"
 #include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
 #include "tests/e2e/support/ClipboardText.h"
+#include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
 namespace {

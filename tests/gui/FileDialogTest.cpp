@@ -1,6 +1,6 @@
 // The real open and save dialogs, loaded at first use: each is shown over
 // its owner and a cancel gives no path.
-#include "shell/FileDialog.h"
+#include "ui/FileDialog.h"
 
 #include <gtest/gtest.h>
 

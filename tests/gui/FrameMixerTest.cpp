@@ -32,8 +32,7 @@ class FrameMixers : public FrameFixture {
   void OpenBoth() {
     const HWND page = First().page->GetPageWindow();
     for (const int button : {IDC_DEVICE_SW_OUTPUTS_MIXER, IDC_DEVICE_HW_INPUTS_MIXER}) {
-      ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(::GetDlgItem(page, button)));
+      SendClick(page, button);
     }
     PumpUntilIdle();
   }

@@ -7,42 +7,17 @@
 
 #include "res/resource.h"
 #include "sim/SimDemoScenario.h"
+#include "support/ControlActions.h"
 #include "support/FrameFixture.h"
 #include "ui/MessageBox.h"
 
 namespace {
 
-std::wstring ComboSelection(HWND combo) {
-  const LRESULT index = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
-  if (index < 0) return L"";
-  wchar_t text[64] = {};
-  if (::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= 64) return L"<too long>";
-  ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-std::wstring ListText(HWND list, int row, int column) {
-  wchar_t text[64] = {};
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = 63;
-  ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
-}
-
-void Click(HWND page, int controlId) {
-  ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(::GetDlgItem(page, controlId)));
-}
-
 // Picks the combo item whose text starts with prefix, as a user would.
 bool Pick(HWND page, int comboId, const wchar_t* prefix) {
-  const HWND combo = ::GetDlgItem(page, comboId);
-  const LRESULT index = ::SendMessageW(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix));
+  const int index = FindComboItem(::GetDlgItem(page, comboId), prefix);
   if (index < 0) return false;
-  ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  SendPick(page, comboId, index);
   return true;
 }
 
@@ -78,12 +53,12 @@ TEST_F(FramePages, ARateAppliedOnItsPageReachesTheStatusBarAndTheBufferPage) {
   frame_->Pages()[FixedPage::kBufferSettings]->Refresh();
   const std::wstring asioBefore = WindowView(::GetDlgItem(bufferPage, IDC_BUFFER_ASIO_LATENCY)).Text();
   ASSERT_TRUE(Pick(ratePage, IDC_SAMPLERATE_COMBO, L"96"));
-  Click(ratePage, IDC_SAMPLERATE_APPLY);
+  SendClick(ratePage, IDC_SAMPLERATE_APPLY);
 
   // The driver's 3001 comes through the notify thread to the frame.
   ASSERT_TRUE(PumpUntil([this] { return Pane(2) == L"Current sampling rate: 96.000 kHz"; })) << Pane(2);
   EXPECT_TRUE(boxes_.empty());
-  EXPECT_EQ(ComboSelection(::GetDlgItem(ratePage, IDC_SAMPLERATE_COMBO)).substr(0, 2), L"96");
+  EXPECT_EQ(SelectedComboItem(::GetDlgItem(ratePage, IDC_SAMPLERATE_COMBO)).substr(0, 2), L"96");
   // The buffer page was refreshed too: its ASIO latency follows the rate.
   EXPECT_NE(WindowView(::GetDlgItem(bufferPage, IDC_BUFFER_ASIO_LATENCY)).Text(), asioBefore);
 }
@@ -103,13 +78,13 @@ TEST_F(FramePages, AStreamingDeviceChosenOnTheDevicesPageGetsItsMarkAfterTheNoti
   state.state = LVIS_SELECTED | LVIS_FOCUSED;
   ::SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
   PumpUntilIdle();
-  Click(page, IDC_DEVICES_SELECT);
+  SendClick(page, IDC_DEVICES_SELECT);
 
   // Which column holds the mark is the page's; the second row must have it
   // and the first must not, once the frame has handled the device list.
   auto marked = [&](int row) {
     for (int column = 0; column < 3; ++column) {
-      if (ListText(list, row, column) == L"X") return true;
+      if (ListCell(list, row, column) == L"X") return true;
     }
     return false;
   };
@@ -131,7 +106,7 @@ TEST_F(FramePages, ThePluginItemShowsTheEchoPageOfItsDevice) {
   ASSERT_NE(frame_->CurrentPage(), nullptr);
   const HWND page = frame_->CurrentPage()->GetPageWindow();
   EXPECT_TRUE(::IsWindowVisible(page));
-  EXPECT_EQ(ComboSelection(::GetDlgItem(page, IDC_PLUGIN_CHANNEL)), L"Channel 01/02");
+  EXPECT_EQ(SelectedComboItem(::GetDlgItem(page, IDC_PLUGIN_CHANNEL)), L"Channel 01/02");
   EXPECT_EQ(WindowView(::GetDlgItem(page, IDC_PLUGIN_DELAY_TEXT)).Text(), L"120 ms");
 
   ASSERT_TRUE(sim_.SetEchoValue(demo_.second, kWavbusEchoDelayMs, 0, 75));

@@ -297,7 +297,7 @@ TEST_F(Frame, AnArrivalAfterADriverRestartConnectsAgain) {
   EXPECT_TRUE(frame.Observer().IsOpen());
   EXPECT_EQ(Tree(), FixedTree(kDemoDevices));
   EXPECT_EQ(Pane(1), L"Streaming state: Running");
-  WavbusDevice* device = TheClient().FindDevice(demo_.second.low, demo_.second.high);
+  WavbusDevice* device = TheClient().FindDevice(demo_.second);
   ASSERT_NE(device, nullptr);
   bool bypass = true;
   EXPECT_EQ(device->GetVolumeBypass(&bypass), WAVBUS_STATUS_SUCCESS);

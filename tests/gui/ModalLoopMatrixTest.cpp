@@ -16,11 +16,11 @@
 #include "mixer/MixerItems.h"
 #include "mixer/MixerRules.h"
 #include "res/resource.h"
-#include "shell/FileDialog.h"
 #include "sim/SimDemoScenario.h"
 #include "support/FrameFixture.h"
 #include "support/MixerFixture.h"
 #include "support/ShellRecorder.h"
+#include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -208,7 +208,7 @@ class Panel {
     const DeviceWindows::Entry* entry = First();
     if (entry == nullptr || !::IsWindowVisible(entry->softwareOutputs->Handle())) return testing::AssertionSuccess();
     const FormMixer& mixer = *entry->softwareOutputs;
-    WavbusDevice* device = TheClient().FindDevice(demo_.first.low, demo_.first.high);
+    WavbusDevice* device = TheClient().FindDevice(demo_.first);
     if (device == nullptr) return testing::AssertionFailure() << "an open mixer of a device that is gone";
     MixerItems held;
     ReadMixerPins(*device, false, held);

@@ -25,7 +25,7 @@ TEST_F(MixerPollAllocation, ABurstOfLevelPollsAllocatesNothing) {
   ASSERT_EQ(client.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
   bool changed = false;
   ASSERT_EQ(client.UpdateDeviceList(&changed), WAVBUS_STATUS_SUCCESS);
-  WavbusDevice* device = client.FindDevice(demo.first.low, demo.first.high);
+  WavbusDevice* device = client.FindDevice(demo.first);
   ASSERT_NE(device, nullptr);
   MixerItems items;
   ReadMixerPins(*device, true, items);

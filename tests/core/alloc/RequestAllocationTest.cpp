@@ -102,7 +102,7 @@ TEST_F(RequestAllocation, TheLevelPollTheDrainAndAnUnchangedDeviceListAllocateNo
   ASSERT_EQ(client.ConnectControl(kWavbusDriverName), WAVBUS_STATUS_SUCCESS);
   bool changed = false;
   ASSERT_EQ(client.UpdateDeviceList(&changed), WAVBUS_STATUS_SUCCESS);
-  WavbusDevice* device = client.FindDevice(demo.first.low, demo.first.high);
+  WavbusDevice* device = client.FindDevice(demo.first);
   ASSERT_NE(device, nullptr);
   // Two sources routed to every destination, so that each level is a mix.
   WAVBUS_WEIGHT_ITEM weights[52];

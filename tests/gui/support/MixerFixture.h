@@ -47,8 +47,7 @@ inline void MoveTrack(HWND dialog, int id, int position, int code = TB_THUMBPOSI
 
 // Clicks a check box or toggle: its new state, then the click notification.
 inline void Toggle(HWND dialog, int id, bool checked) {
-  ::CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED);
-  ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+  SendCheckClick(dialog, id, checked);
   PumpUntilIdle();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/DeviceIo.h"
 #include "sim/SimDemoScenario.h"
 #include "sim/SimDriver.h"
+#include "support/ControlActions.h"
 #include "support/GuiTestSupport.h"
 #include "ui/MessageBox.h"
 
@@ -108,51 +109,20 @@ class PageFixture : public ::testing::Test {
 
   // Clicks a button as the dialog manager reports it.
   static void Click(HWND page, int buttonId) {
-    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(page, buttonId)));
+    SendClick(page, buttonId);
     PumpUntilIdle();
   }
 
   // Picks an item of a drop-down list as the user does: the selection, then
   // the notification to the page.
   static void PickItem(HWND page, int comboId, int item) {
-    const HWND combo = ::GetDlgItem(page, comboId);
-    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
-    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    SendPick(page, comboId, item);
     PumpUntilIdle();
   }
 
-  static std::vector<std::wstring> ComboItems(HWND combo) {
-    std::vector<std::wstring> items;
-    const auto count = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      const auto length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
-      std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-      ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-      text.resize(std::wcslen(text.c_str()));
-      items.push_back(text);
-    }
-    return items;
-  }
-
-  // The selected item's text, or empty without a selection.
-  static std::wstring SelectedItem(HWND combo) {
-    const auto selected = static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0));
-    if (selected < 0) return {};
-    return ComboItems(combo)[static_cast<std::size_t>(selected)];
-  }
-
-  static int RowCount(HWND list) { return static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
-
-  static std::wstring Cell(HWND list, int row, int column) {
-    wchar_t text[256] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 256;
-    ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return text;
-  }
+  static std::wstring SelectedItem(HWND combo) { return SelectedComboItem(combo); }
+  static int RowCount(HWND list) { return ListRowCount(list); }
+  static std::wstring Cell(HWND list, int row, int column) { return ListCell(list, row, column); }
 
   // Every row as its cells, column by column.
   static std::vector<std::vector<std::wstring>> ListRows(HWND list, int columns) {

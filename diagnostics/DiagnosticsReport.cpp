@@ -1,4 +1,4 @@
-#include "shell/DiagnosticsReport.h"
+#include "diagnostics/DiagnosticsReport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include "pages/CounterTable.h"
 #include "pages/LatencyText.h"
 #include "pages/SampleRateText.h"
+#include "pages/StatusBarText.h"
 #include "pages/WideFieldText.h"
-#include "shell/StatusBarText.h"
 
 namespace {
 

@@ -1,19 +1,15 @@
-#include "shell/DiagnosticsCommands.h"
+#include "diagnostics/DiagnosticsCommands.h"
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
+#include "diagnostics/DiagnosticsGather.h"
+#include "diagnostics/DiagnosticsReport.h"
 #include "driver/TheClient.h"
 #include "pages/ShowStatusError.h"
-#include "shell/DiagnosticsGather.h"
-#include "shell/DiagnosticsReport.h"
-#include "shell/PanelVersion.h"
-#include "shell/SimulationMode.h"
-#include "shell/FileDialog.h"
-#include "ui/MessageBox.h"
+#include "ui/FileDialog.h"
 #include "ui/OwnedHandle.h"
-#include "ui/SystemErrorText.h"
+#include "ui/WholeFile.h"
 
 namespace {
 
@@ -28,9 +24,6 @@ bool OpenClipboardSoon(HWND owner) {
 
 struct FreeGlobal {
   void operator()(HGLOBAL memory) const { ::GlobalFree(memory); }
-};
-struct CloseFile {
-  void operator()(HANDLE file) const { ::CloseHandle(file); }
 };
 
 // The clipboard owns the memory once it took it; until then it is ours.
@@ -54,8 +47,8 @@ bool PutOnClipboard(HWND owner, const std::wstring& text) {
 
 // UTF-8 with a byte-order mark, so that every editor takes device names
 // beyond ASCII as they are.
-std::vector<char> Utf8WithMark(const std::wstring& text) {
-  std::vector<char> bytes{'\xEF', '\xBB', '\xBF'};
+std::string Utf8WithMark(const std::wstring& text) {
+  std::string bytes = "\xEF\xBB\xBF";
   if (text.empty()) return bytes;
   const int length = static_cast<int>(text.size());
   const int needed = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
@@ -63,24 +56,6 @@ std::vector<char> Utf8WithMark(const std::wstring& text) {
   bytes.resize(3 + static_cast<std::size_t>(needed));
   ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data() + 3, needed, nullptr, nullptr);
   return bytes;
-}
-
-// 0 when the whole text is in the file, else the system's error code.
-DWORD WriteTextFile(const std::wstring& path, const std::wstring& text) {
-  const HANDLE opened =
-      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return ::GetLastError();
-  const OwnedHandle<HANDLE, CloseFile> file(opened);
-  const std::vector<char> bytes = Utf8WithMark(text);
-  DWORD written = 0;
-  if (::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) == FALSE) {
-    return ::GetLastError();
-  }
-  return written == bytes.size() ? 0 : ERROR_WRITE_FAULT;
-}
-
-void ShowFailure(HWND owner, const std::wstring& text) {
-  ShowMessageBox(owner, text.c_str(), ApplicationTitle(), MB_ICONERROR | MB_OK);
 }
 
 std::wstring WindowsVersionText() {
@@ -112,7 +87,7 @@ std::wstring ArchitectureText() {
   }
 }
 
-DiagnosticsSystem CurrentSystem() {
+DiagnosticsSystem CurrentSystem(bool simulated) {
   DiagnosticsSystem system;
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
@@ -122,25 +97,25 @@ DiagnosticsSystem CurrentSystem() {
   system.dateTime = text;
   system.windowsVersion = WindowsVersionText();
   system.architecture = ArchitectureText();
-  system.simulated = SimulationMode::Active();
+  system.simulated = simulated;
   return system;
 }
 
 }  // namespace
 
-std::wstring CurrentDiagnosticsReport() {
-  return DiagnosticsReportText(GatherDiagnostics(TheClient(), PanelVersionText(), CurrentSystem()));
+std::wstring CurrentDiagnosticsReport(const DiagnosticsPanel& panel) {
+  return DiagnosticsReportText(GatherDiagnostics(TheClient(), panel.version, CurrentSystem(panel.simulated)));
 }
 
-bool CopyDiagnostics(HWND owner) {
-  if (PutOnClipboard(owner, CurrentDiagnosticsReport())) return true;
-  ShowFailure(owner, L"The diagnostics could not be copied to the clipboard.");
+bool CopyDiagnostics(HWND owner, const DiagnosticsPanel& panel) {
+  if (PutOnClipboard(owner, CurrentDiagnosticsReport(panel))) return true;
+  ShowErrorBox(owner, L"The diagnostics could not be copied to the clipboard.");
   return false;
 }
 
 // The report is gathered once the file is chosen, so it tells the moment of
 // saving.
-bool SaveDiagnostics(HWND owner) {
+bool SaveDiagnostics(HWND owner, const DiagnosticsPanel& panel) {
   SYSTEMTIME today{};
   ::GetLocalTime(&today);
   FileDialogRequest request;
@@ -150,8 +125,8 @@ bool SaveDiagnostics(HWND owner) {
   request.suggestedName = DiagnosticsFileName(today.wYear, today.wMonth, today.wDay);
   std::wstring path;
   if (!AskFilePath(owner, request, &path)) return false;
-  const DWORD error = WriteTextFile(path, CurrentDiagnosticsReport());
-  if (error == 0) return true;
-  ShowFailure(owner, L"The diagnostics could not be saved to \"" + path + L"\".\n" + SystemErrorText(error));
+  const DWORD error = WriteWholeFile(path, Utf8WithMark(CurrentDiagnosticsReport(panel)));
+  if (error == ERROR_SUCCESS) return true;
+  ShowErrorBox(owner, FileErrorText(L"The diagnostics could not be saved to \"" + path + L"\"", error));
   return false;
 }

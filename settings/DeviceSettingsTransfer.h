@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/DeviceSettings.h"
 #include "driver/WavbusClient.h"
 #include "driver/WavbusDevice.h"
+#include "settings/DeviceSettings.h"
 
 // Pins read of each kind; above any mixer the driver serves.
 inline constexpr std::uint32_t kSettingsPinRoom = 64;

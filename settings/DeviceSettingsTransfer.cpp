@@ -1,4 +1,4 @@
-#include "driver/DeviceSettingsTransfer.h"
+#include "settings/DeviceSettingsTransfer.h"
 
 #include <algorithm>
 #include <array>

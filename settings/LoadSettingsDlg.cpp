@@ -1,4 +1,4 @@
-#include "shell/LoadSettingsDlg.h"
+#include "settings/LoadSettingsDlg.h"
 
 #include "res/resource.h"
 

@@ -1,10 +1,13 @@
+// The simulated driver: the device-I/O seam (open, control, wait, cancel,
+// close), the dispatch of a request to its handler, and the completion of
+// pended requests on the completion thread.
 #include "sim/SimDriver.h"
 
 #include <cstring>
 #include <system_error>
 #include <utility>
 
-#include "driver/WavbusIoctl.h"
+#include "driver/WavbusInterface.h"
 #include "sim/SimDriverParts.h"
 
 namespace {
@@ -12,7 +15,6 @@ namespace {
 // The control device's path: "\\.\" and the interface GUID, which Windows
 // matches without regard to case.
 constexpr wchar_t kDevicePrefix[] = L"\\\\.\\";
-constexpr wchar_t kDeviceGuid[] = L"{92D905AA-53E4-45E2-A45F-8A7929CC1C90}";
 
 // Win32 values the stand-in does not define.
 constexpr DWORD kErrorTooManyOpenFiles = 4;
@@ -26,8 +28,6 @@ constexpr ULONG_PTR kStatusPending = 0x103;
 constexpr std::uintptr_t kHandleBase = 0x5A000000u;
 constexpr std::uint64_t kHandleSerials = 0x400000u;
 
-constexpr std::uint32_t kSizeVariable = 0xFFFFFFFFu;
-
 wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 bool IsDevicePath(const wchar_t* path) {
@@ -36,8 +36,8 @@ bool IsDevicePath(const wchar_t* path) {
   for (const wchar_t* q = kDevicePrefix; *q != L'\0'; ++q, ++p) {
     if (*p != *q) return false;
   }
-  for (const wchar_t* q = kDeviceGuid; *q != L'\0'; ++q, ++p) {
-    if (AsciiUpper(*p) != *q) return false;
+  for (const wchar_t* q = kWavbusDriverName; *q != L'\0'; ++q, ++p) {
+    if (AsciiUpper(*p) != AsciiUpper(*q)) return false;
   }
   return *p == L'\0';
 }
@@ -47,54 +47,6 @@ bool BuffersUsable(const void* in, std::uint32_t inSize, const void* out, std::u
 }
 
 }  // namespace
-
-// One control code: the exact sizes it takes (or kSizeVariable when the
-// handler checks them) and the handler that does the work.
-struct SimDriver::Entry {
-  std::uint32_t code;
-  std::uint32_t inSize;
-  std::uint32_t outSize;
-  Handler handler;
-};
-
-const SimDriver::Entry* SimDriver::FindEntry(std::uint32_t code) {
-  static constexpr Entry kEntries[] = {
-      {IOCTL_WAVBUS_GET_DRIVER_INFO, 0, sizeof(WAVBUS_DRIVER_INFO), &SimDriver::GetDriverInfo},
-      {IOCTL_WAVBUS_POST_REQUEST_MESSAGE, kSizeVariable, 0, &SimDriver::PostRequestMessage},
-      {IOCTL_WAVBUS_READ_REPLY_MESSAGE, 0, sizeof(WAVBUS_MESSAGE), &SimDriver::ReadReplyMessage},
-      {IOCTL_WAVBUS_READ_NOTIFY_MESSAGE, 0, sizeof(WAVBUS_MESSAGE), &SimDriver::ReadNotifyMessage},
-      {IOCTL_WAVBUS_SET_EVENT_HANDLES, sizeof(WAVBUS_EVENT_HANDLES), 0, &SimDriver::SetEventHandles},
-      {IOCTL_WAVBUS_SET_CLIENT_MODE, sizeof(std::uint32_t), 0, &SimDriver::SetClientMode},
-      {IOCTL_WAVBUS_BIND_DEVICE, sizeof(WAVBUS_DEVICE_ID), 0, &SimDriver::BindDevice},
-      {IOCTL_WAVBUS_ENUMERATE_DEVICES, 0, sizeof(WAVBUS_DEVICE_LIST), &SimDriver::EnumerateDevices},
-      {IOCTL_WAVBUS_GET_ASIO_IN_CHANNELS, 0, sizeof(WAVBUS_CHANNEL_LIST), &SimDriver::GetAsioInChannels},
-      {IOCTL_WAVBUS_GET_ASIO_OUT_CHANNELS, 0, sizeof(WAVBUS_CHANNEL_LIST), &SimDriver::GetAsioOutChannels},
-      {IOCTL_WAVBUS_GET_CHANNEL_INFO, sizeof(WAVBUS_CHANNEL_ID), sizeof(WAVBUS_CHANNEL_INFO),
-       &SimDriver::GetChannelInfo},
-      {IOCTL_WAVBUS_GET_SAMPLE_RATES, 0, sizeof(WAVBUS_SAMPLE_RATES), &SimDriver::GetSampleRates},
-      {IOCTL_WAVBUS_GET_BUFFER_SIZES, 0, sizeof(WAVBUS_BUFFER_SIZES), &SimDriver::GetBufferSizes},
-      {IOCTL_WAVBUS_GET_STREAMING_STATUS, 0, sizeof(WAVBUS_STREAMING_STATUS), &SimDriver::GetStreamingStatus},
-      {IOCTL_WAVBUS_GET_STATUS_COUNTERS, 0, sizeof(WAVBUS_STATUS_COUNTERS), &SimDriver::GetStatusCounters},
-      {IOCTL_WAVBUS_GET_STREAMING_POLICY, 0, sizeof(std::uint32_t), &SimDriver::GetStreamingPolicy},
-      {IOCTL_WAVBUS_GET_INPUT_LEVELS, kSizeVariable, kSizeVariable, &SimDriver::GetInputLevels},
-      {IOCTL_WAVBUS_GET_OUTPUT_LEVELS, kSizeVariable, kSizeVariable, &SimDriver::GetOutputLevels},
-      {IOCTL_WAVBUS_GET_MIXER_PINS, sizeof(std::uint32_t), kSizeVariable, &SimDriver::GetMixerPins},
-      {IOCTL_WAVBUS_GET_MIXER_VOLUMES, kSizeVariable, kSizeVariable, &SimDriver::GetMixerVolumes},
-      {IOCTL_WAVBUS_GET_MIXER_WEIGHTS, kSizeVariable, kSizeVariable, &SimDriver::GetMixerWeights},
-      {IOCTL_WAVBUS_SET_MIXER_VOLUMES, kSizeVariable, kSizeVariable, &SimDriver::SetMixerVolumes},
-      {IOCTL_WAVBUS_SET_MIXER_WEIGHTS, kSizeVariable, kSizeVariable, &SimDriver::SetMixerWeights},
-      {IOCTL_WAVBUS_SET_VOLUME_BYPASS, sizeof(std::uint8_t), 0, &SimDriver::SetVolumeBypass},
-      {IOCTL_WAVBUS_GET_VOLUME_BYPASS, 0, sizeof(std::uint8_t), &SimDriver::GetVolumeBypass},
-      {IOCTL_WAVBUS_SET_MUTE_BYPASS, sizeof(std::uint8_t), 0, &SimDriver::SetMuteBypass},
-      {IOCTL_WAVBUS_SET_PLUGIN_PARAMETERS, sizeof(WAVBUS_PLUGIN_PARAMS), 0, &SimDriver::SetPluginParameters},
-      {IOCTL_WAVBUS_GET_PLUGIN_PARAMETERS, sizeof(WAVBUS_PLUGIN_PARAMS), sizeof(WAVBUS_PLUGIN_PARAMS),
-       &SimDriver::GetPluginParameters},
-  };
-  for (const Entry& entry : kEntries) {
-    if (entry.code == code) return &entry;
-  }
-  return nullptr;
-}
 
 SimDriver::SimDriver() = default;
 
@@ -325,157 +277,6 @@ WavbusStatus SimDriver::Execute(SimHandle& handle, std::uint32_t code, const voi
   return status;
 }
 
-WavbusStatus SimDriver::GetDriverInfo(Request& request) {
-  std::memcpy(request.out, &state_.driverInfo, sizeof(state_.driverInfo));
-  request.bytes = sizeof(state_.driverInfo);
-  return WAVBUS_STATUS_SUCCESS;
-}
-
-// A request message is carried out when it is posted; only its reply may be
-// late, withheld or preceded by a stale one. The stale reply repeats the
-// right one with the previous sequence number and the result FAILED, so a
-// client that takes it shows the fault.
-WavbusStatus SimDriver::PostRequestMessage(Request& request) {
-  if (request.inSize < kWavbusMessageHeaderSize || request.inSize > sizeof(WAVBUS_MESSAGE)) {
-    return WAVBUS_STATUS_INVALID_INBUFFER_SIZE;
-  }
-  WAVBUS_MESSAGE message;
-  std::memset(&message, 0, sizeof(message));
-  std::memcpy(&message, request.in, request.inSize);
-  if (message.headerSize != kWavbusMessageHeaderSize) return WAVBUS_STATUS_INVALID_HD_SIZE;
-  if (message.payloadLength > kWavbusMessagePayloadSize) return WAVBUS_STATUS_INVALID_LENGTH;
-  if (request.inSize != kWavbusMessageHeaderSize + message.payloadLength) return WAVBUS_STATUS_INVALID_MSG_SIZE;
-  if (message.type != kWavbusMessageTypeRequest) return WAVBUS_STATUS_INVALID_MSG_TYPE;
-  ++state_.stats.requestMessages;
-
-  WAVBUS_MESSAGE reply;
-  reply.Init(kWavbusMessageTypeReply, kWavbusReplyCode);
-  reply.sequence = message.sequence;
-  if (requestHandler_) {
-    requestHandler_(message, reply);
-  } else {
-    AnswerRequest(message, reply);
-  }
-
-  SimHandle& handle = request.handle;
-  std::uint32_t staleHow = 0;
-  std::uint32_t delayMs = 0;
-  bool withheld = state_.faults.Take(SimFaultKind::kWithholdReply, message.code);
-  bool stale = state_.faults.Take(SimFaultKind::kStaleReply, message.code, &staleHow);
-  bool delayed = state_.faults.Take(SimFaultKind::kDelayReply, message.code, &delayMs);
-  bool rightNow = !withheld && !delayed;
-  if (stale) {
-    WAVBUS_MESSAGE old = reply;
-    old.sequence = message.sequence - 1 != 0 ? message.sequence - 1 : 0xFFFFFFFFu;
-    old.result = WAVBUS_STATUS_FAILED;
-    bool signalOld = staleHow == static_cast<std::uint32_t>(SimStaleReply::kSeparate) || !rightNow;
-    QueueMessage(handle, handle.replies, old, signalOld);
-  }
-  if (withheld) {
-    ++state_.stats.repliesWithheld;
-  } else if (delayed) {
-    if (SimScheduledWork* work = Schedule(SimScheduledWork::Kind::kQueueReply, handle.value, delayMs)) {
-      work->message = reply;
-      changed_.notify_all();
-    } else {
-      QueueMessage(handle, handle.replies, reply, true);  // no room to keep it: answered at once
-    }
-  } else {
-    QueueMessage(handle, handle.replies, reply, true);
-  }
-  return WAVBUS_STATUS_SUCCESS;
-}
-
-namespace {
-
-// Hands out the oldest message of a queue; an empty queue is NO_MORE_ITEMS.
-WavbusStatus PopInto(SimMessageQueue& queue, void* out, std::uint32_t* bytes) {
-  WAVBUS_MESSAGE message;
-  if (!queue.Pop(&message)) return WAVBUS_STATUS_NO_MORE_ITEMS;
-  std::memcpy(out, &message, sizeof(message));
-  *bytes = sizeof(message);
-  return WAVBUS_STATUS_SUCCESS;
-}
-
-}  // namespace
-
-WavbusStatus SimDriver::ReadQueue(Request& request, SimMessageQueue& queue) {
-  std::uint32_t code = 0;
-  if (state_.faults.Take(SimFaultKind::kInterpose, request.code, &code)) {
-    WAVBUS_MESSAGE message;
-    message.Init(kWavbusMessageTypeNotification, code);
-    std::memcpy(request.out, &message, sizeof(message));
-    request.bytes = sizeof(message);
-    return WAVBUS_STATUS_SUCCESS;
-  }
-  return PopInto(queue, request.out, &request.bytes);
-}
-
-WavbusStatus SimDriver::ReadReplyMessage(Request& request) { return ReadQueue(request, request.handle.replies); }
-
-WavbusStatus SimDriver::ReadNotifyMessage(Request& request) { return ReadQueue(request, request.handle.notifications); }
-
-// Only the low four bytes of each slot name the event; a zero number means
-// the client wants that event left alone.
-WavbusStatus SimDriver::SetEventHandles(Request& request) {
-  WAVBUS_EVENT_HANDLES record;
-  std::memcpy(&record, request.in, sizeof(record));
-  request.handle.replyEvent = record.replyEvent;
-  request.handle.notifyEvent = record.notifyEvent;
-  return WAVBUS_STATUS_SUCCESS;
-}
-
-WavbusStatus SimDriver::SetClientMode(Request& request) {
-  std::uint32_t mode = 0;
-  std::memcpy(&mode, request.in, sizeof(mode));
-  if (mode != kWavbusClientModeControl && mode != kWavbusClientModeObserver && mode != kWavbusClientModeMixerObserver) {
-    return WAVBUS_STATUS_INVALID_PARAMETER;
-  }
-  request.handle.clientMode = mode;
-  if (mode == kWavbusClientModeControl && state_.announceDevices && state_.deviceCount != 0 &&
-      request.handle.notifyEvent != 0) {
-    WAVBUS_MESSAGE message;
-    message.Init(kWavbusMessageTypeNotification, kWavbusNotifyDeviceListChanged);
-    QueueMessage(request.handle, request.handle.notifications, message, true);
-  }
-  return WAVBUS_STATUS_SUCCESS;
-}
-
-// Only a connected device can be bound; binding again moves the connection
-// to the other device.
-WavbusStatus SimDriver::BindDevice(Request& request) {
-  WAVBUS_DEVICE_ID id;
-  std::memcpy(&id, request.in, sizeof(id));
-  if (state_.FindDevice(id) == nullptr) return WAVBUS_STATUS_OBJECT_NOT_FOUND;
-  request.handle.boundDevice = id;
-  request.handle.bound = true;
-  return WAVBUS_STATUS_SUCCESS;
-}
-
-void SimDriver::Load() {
-  std::lock_guard<std::mutex> lock(lock_);
-  state_.loaded = true;
-}
-
-// The connections open now lose their driver for good: whatever they had
-// queued or pended is gone, and a later Load does not revive them.
-void SimDriver::Unload() {
-  std::lock_guard<std::mutex> lock(lock_);
-  state_.loaded = false;
-  CancelPended(0, WAVBUS_STATUS_DEVICE_REMOVED);
-  for (SimHandle& handle : state_.handles) {
-    if (!handle.open) continue;
-    handle.removed = true;
-    handle.replies.Clear();
-    handle.notifications.Clear();
-  }
-}
-
-void SimDriver::Restart() {
-  Unload();
-  Load();
-}
-
 // Rules fill the slots from the front and are never taken out, so the
 // first unused slot ends the search.
 SimCompletion SimDriver::CompletionFor(std::uint32_t code) const {
@@ -484,27 +285,6 @@ SimCompletion SimDriver::CompletionFor(std::uint32_t code) const {
     if (rule.code == code) return rule.completion;
   }
   return state_.defaultCompletion;
-}
-
-void SimDriver::QueueMessage(SimHandle& handle, SimMessageQueue& queue, const WAVBUS_MESSAGE& message, bool signal) {
-  queue.Push(message);
-  if (!signal) return;
-  if (&queue == &handle.replies) {
-    Signal(handle.replyEvent, &handle.replySignals);
-  } else {
-    Signal(handle.notifyEvent, &handle.notifySignals);
-  }
-}
-
-// The client handed its event over as a number; the driver signals whatever
-// that number names now. A number that names no event is counted, not fatal.
-void SimDriver::Signal(std::uint32_t event, std::uint64_t* count) {
-  if (event == 0) return;
-  if (SetEvent(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(event)))) {
-    ++*count;
-  } else {
-    ++state_.stats.signalFailures;
-  }
 }
 
 // The completion thread starts with the first work scheduled, so a driver

@@ -1,4 +1,4 @@
-#include "shell/StatusBarText.h"
+#include "pages/StatusBarText.h"
 
 #include "pages/SampleRateText.h"
 

@@ -1,4 +1,4 @@
-#include "shell/SettingsLoadText.h"
+#include "settings/SettingsLoadText.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "shell/DiagnosticsGather.h"
+#include "diagnostics/DiagnosticsGather.h"
 
 #include <algorithm>
 #include <memory>

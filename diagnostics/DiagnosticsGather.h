@@ -2,7 +2,7 @@
 // Gathers the diagnostics snapshot with the driver operations the pages use.
 #include <string>
 
-#include "shell/DiagnosticsReport.h"
+#include "diagnostics/DiagnosticsReport.h"
 
 class WavbusCplClient;
 

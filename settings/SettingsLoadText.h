@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/DeviceSettingsTransfer.h"
+#include "settings/DeviceSettingsTransfer.h"
 
 // Whose settings the file holds, the device they go to and what of them.
 std::string LoadSummaryText(const DeviceSettings& file, const std::string& deviceName, const std::string& deviceSerial,

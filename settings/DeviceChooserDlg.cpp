@@ -1,4 +1,4 @@
-#include "shell/DeviceChooserDlg.h"
+#include "settings/DeviceChooserDlg.h"
 
 #include "res/resource.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/DeviceSettings.h"
+#include "settings/DeviceSettings.h"
 
 inline constexpr std::string_view kSettingsFileVersionLine = "zemi-settings 1";
 

@@ -1,4 +1,4 @@
-#include "shell/FileDialog.h"
+#include "ui/FileDialog.h"
 
 #include <commdlg.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/ComApartment.h"
+#include "ui/ComApartment.h"
 #include "ui/ModalLoop.h"
 
 namespace {

@@ -1,26 +1,22 @@
-#include "shell/DeviceSettingsCommands.h"
+#include "settings/DeviceSettingsCommands.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "driver/DeviceSettingsTransfer.h"
 #include "driver/TheClient.h"
 #include "driver/WavbusDevice.h"
 #include "driver/WavbusText.h"
 #include "pages/ShowStatusError.h"
 #include "pages/StatusErrorText.h"
 #include "pages/WideFieldText.h"
-#include "res/resource.h"
-#include "shell/DeviceChooserDlg.h"
-#include "shell/DeviceWindows.h"
-#include "shell/LoadSettingsDlg.h"
-#include "shell/SettingsFile.h"
-#include "shell/SettingsLoadText.h"
-#include "shell/FileDialog.h"
-#include "ui/MessageBox.h"
-#include "ui/OwnedHandle.h"
-#include "ui/SystemErrorText.h"
+#include "settings/DeviceChooserDlg.h"
+#include "settings/DeviceSettingsTransfer.h"
+#include "settings/LoadSettingsDlg.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLoadText.h"
+#include "ui/FileDialog.h"
+#include "ui/WholeFile.h"
 
 namespace {
 
@@ -33,26 +29,6 @@ std::wstring Widen(const std::string& utf8) {
   return wide;
 }
 
-void ShowError(HWND owner, const std::wstring& text) {
-  ShowMessageBox(owner, text.c_str(), ApplicationTitle(), MB_OK | MB_ICONERROR);
-}
-
-struct CloseFile {
-  void operator()(HANDLE handle) const { ::CloseHandle(handle); }
-};
-using FileHandle = OwnedHandle<HANDLE, CloseFile>;
-
-// The file opened, or an empty owner with the last error set.
-FileHandle OpenFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) {
-  const HANDLE handle =
-      ::CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
-
-std::wstring FileErrorText(const wchar_t* what, DWORD error) {
-  return std::wstring(what) + L".\n" + SystemErrorText(error);
-}
-
 // The device to act on: the one given while it is connected, the only one,
 // or the one the user picks; null (after saying why) when there is none.
 WavbusDevice* ResolveDevice(HWND owner, WAVBUS_DEVICE_ID id, const wchar_t* failure) {
@@ -61,7 +37,7 @@ WavbusDevice* ResolveDevice(HWND owner, WAVBUS_DEVICE_ID id, const wchar_t* fail
     ShowStatusError(owner, failure, WAVBUS_STATUS_NOT_OPENED);
     return nullptr;
   }
-  if (WavbusDevice* device = client.FindDevice(id.low, id.high); device != nullptr && (id.low | id.high) != 0) {
+  if (WavbusDevice* device = client.FindDevice(id); device != nullptr && (id.low | id.high) != 0) {
     return device;
   }
   if (client.DeviceCount() == 0) {
@@ -79,9 +55,7 @@ WavbusDevice* ResolveDevice(HWND owner, WAVBUS_DEVICE_ID id, const wchar_t* fail
   DeviceChooserDlg chooser(std::move(entries));
   const int chosen = chooser.Choose(owner);
   // The list may have changed while the box was open: look the id up again.
-  return chosen < 0
-             ? nullptr
-             : client.FindDevice(ids[static_cast<std::size_t>(chosen)].low, ids[static_cast<std::size_t>(chosen)].high);
+  return chosen < 0 ? nullptr : client.FindDevice(ids[static_cast<std::size_t>(chosen)]);
 }
 
 // A name for the file from the device's, without the characters a file
@@ -92,46 +66,6 @@ std::wstring SuggestedFileName(const WAVBUS_DEVICE_INFO& info) {
     if (c < L' ' || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) c = L'_';
   }
   return name + L".zemi";
-}
-
-// Writes beside the target first and then replaces it, so a failed write
-// never leaves a half-written file in place of a good one.
-DWORD WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-  const std::wstring temporary = path + L".tmp";
-  {
-    FileHandle file = OpenFile(temporary, GENERIC_WRITE, 0, CREATE_ALWAYS);
-    if (!file) return ::GetLastError();
-    DWORD written = 0;
-    if (::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) == FALSE ||
-        written != bytes.size() || ::FlushFileBuffers(file.Get()) == FALSE) {
-      const DWORD error = ::GetLastError();
-      file.Reset();
-      ::DeleteFileW(temporary.c_str());
-      return error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
-    }
-  }
-  if (::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == FALSE) {
-    const DWORD error = ::GetLastError();
-    ::DeleteFileW(temporary.c_str());
-    return error;
-  }
-  return ERROR_SUCCESS;
-}
-
-DWORD ReadWholeFile(const std::wstring& path, std::string* bytes) {
-  FileHandle file = OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
-  if (!file) return ::GetLastError();
-  LARGE_INTEGER size{};
-  if (::GetFileSizeEx(file.Get(), &size) == FALSE) return ::GetLastError();
-  if (size.QuadPart > kSettingsFileMaxBytes) return ERROR_FILE_TOO_LARGE;
-  bytes->assign(static_cast<std::size_t>(size.QuadPart), '\0');
-  DWORD read = 0;
-  if (!bytes->empty() &&
-      (::ReadFile(file.Get(), bytes->data(), static_cast<DWORD>(bytes->size()), &read, nullptr) == FALSE)) {
-    return ::GetLastError();
-  }
-  bytes->resize(read);
-  return ERROR_SUCCESS;
 }
 
 // The device (its id, which outlives any modal box) and the file to act
@@ -152,7 +86,7 @@ bool ChooseDeviceAndPath(HWND owner, WAVBUS_DEVICE_ID id, bool save, const wchar
 // The chosen device again after a modal box, or null (after saying so)
 // when it went meanwhile.
 WavbusDevice* FindAgain(HWND owner, WAVBUS_DEVICE_ID id, const wchar_t* failure) {
-  WavbusDevice* device = TheClient().FindDevice(id.low, id.high);
+  WavbusDevice* device = TheClient().FindDevice(id);
   if (device == nullptr) ShowStatusError(owner, failure, WAVBUS_STATUS_DEVICE_REMOVED);
   return device;
 }
@@ -176,11 +110,11 @@ void SaveDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
   }
   SettingsProblem problem;
   if (!SettingsLoadBack(settings, &problem)) {
-    ShowError(owner, Widen(UnsavedFileText(problem)));
+    ShowErrorBox(owner, Widen(UnsavedFileText(problem)));
     return;
   }
   const DWORD error = WriteWholeFile(path, WriteSettingsFile(settings));
-  if (error != ERROR_SUCCESS) ShowError(owner, FileErrorText(L"The settings file could not be written", error));
+  if (error != ERROR_SUCCESS) ShowErrorBox(owner, FileErrorText(L"The settings file could not be written", error));
 }
 
 WAVBUS_DEVICE_ID LoadDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
@@ -190,19 +124,19 @@ WAVBUS_DEVICE_ID LoadDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
   if (!ChooseDeviceAndPath(owner, id, false, kFailure, &chosen, &path)) return {};
 
   std::string bytes;
-  const DWORD error = ReadWholeFile(path, &bytes);
+  const DWORD error = ReadWholeFile(path, kSettingsFileMaxBytes, &bytes);
   if (error == ERROR_FILE_TOO_LARGE) {
-    ShowError(owner, Widen(RefusedFileText(SettingsProblem{0, "the file is too large for a settings file"})));
+    ShowErrorBox(owner, Widen(RefusedFileText(SettingsProblem{0, "the file is too large for a settings file"})));
     return {};
   }
   if (error != ERROR_SUCCESS) {
-    ShowError(owner, FileErrorText(L"The settings file could not be read", error));
+    ShowErrorBox(owner, FileErrorText(L"The settings file could not be read", error));
     return {};
   }
   DeviceSettings settings;
   SettingsProblem problem;
   if (!ParseSettingsFile(bytes, &settings, &problem)) {
-    ShowError(owner, Widen(RefusedFileText(problem)));
+    ShowErrorBox(owner, Widen(RefusedFileText(problem)));
     return {};
   }
 
@@ -215,7 +149,7 @@ WAVBUS_DEVICE_ID LoadDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
     const WavbusStatus status = PlanDeviceSettings(settings, *device, client, &plan, &problem);
     if (status == WAVBUS_STATUS_SUCCESS) return device;
     if (!problem.what.empty()) {
-      ShowError(owner, Widen(RefusedFileText(problem)));
+      ShowErrorBox(owner, Widen(RefusedFileText(problem)));
     } else {
       ShowStatusError(owner, kFailure, status);
     }
@@ -231,29 +165,14 @@ WAVBUS_DEVICE_ID LoadDeviceSettingsCommand(HWND owner, WAVBUS_DEVICE_ID id) {
   // The device may have changed while the box was open: check again.
   if (check() == nullptr) return {};
   if (confirmation.DriverWide() && !plan.driverWideProblem.what.empty()) {
-    ShowError(owner, Widen(RefusedFileText(plan.driverWideProblem)));
+    ShowErrorBox(owner, Widen(RefusedFileText(plan.driverWideProblem)));
     return {};
   }
   SettingsApplyReport report;
   const WavbusStatus status = ApplyDeviceSettings(plan, *device, client, confirmation.DriverWide(), &report);
   if (status != WAVBUS_STATUS_SUCCESS) {
-    ShowError(owner, StatusErrorText(L"Loading the device settings stopped part-way", status, StatusName(status)) +
-                         L"\n" + Widen(AppliedPartText(report)));
+    ShowErrorBox(owner, StatusErrorText(L"Loading the device settings stopped part-way", status, StatusName(status)) +
+                            L"\n" + Widen(AppliedPartText(report)));
   }
   return chosen;
-}
-
-void RunDeviceSettingsCommand(HWND owner, UINT command, const DeviceWindows& devices, const FormBase* currentPage) {
-  const DeviceWindows::Entry* entry = devices.FindByPage(currentPage);
-  const WAVBUS_DEVICE_ID device = entry != nullptr ? entry->id : WAVBUS_DEVICE_ID{};
-  if (command == ID_FILE_SAVE_DEVICE_SETTINGS) {
-    SaveDeviceSettingsCommand(owner, device);
-  } else if (command == ID_FILE_LOAD_DEVICE_SETTINGS) {
-    // The driver tells of mixer and bypass changes but not of echo ones:
-    // the device's echo page reads them again itself. Looked up afresh, as
-    // the boxes may have let a rebuild run.
-    const WAVBUS_DEVICE_ID loaded = LoadDeviceSettingsCommand(owner, device);
-    const DeviceWindows::Entry* target = (loaded.low | loaded.high) != 0 ? devices.Find(loaded) : nullptr;
-    if (target != nullptr && target->plugin) target->plugin->Refresh();
-  }
 }

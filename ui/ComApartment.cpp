@@ -1,4 +1,4 @@
-#include "shell/ComApartment.h"
+#include "ui/ComApartment.h"
 
 #include <objbase.h>
 
