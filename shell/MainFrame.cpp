@@ -141,7 +141,7 @@ bool MainFrame::OnCreate() {
   }
 
   if (!HasCommandLineOption(AppModule::Get().CommandLine(), L"-notray", true)) {
-    InstallIcon(frame, ApplicationTitle(), ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP)), IDM_TRAY);
+    InstallIconWhenIdle(frame, ApplicationTitle(), ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP)), IDM_TRAY);
   }
   deviceNotifications_.Register(frame, kDriverInterfaceClass);
   connection_.Start(frame);  // the tree is built next, with whatever devices it found

@@ -46,6 +46,19 @@ WtlTrayIcon::~WtlTrayIcon() { RemoveIcon(); }
 // A second install replaces the first icon rather than leaving it orphaned in
 // the notification area.
 bool WtlTrayIcon::InstallIcon(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier) {
+  Ask(frame, tooltip, icon, identifier);
+  installed_ = CallShellNotifyIcon(NIM_ADD, data_) != FALSE;
+  RetryUnlessInstalled();
+  return installed_;
+}
+
+// The retry timer, due at once, makes the first add.
+void WtlTrayIcon::InstallIconWhenIdle(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier) {
+  Ask(frame, tooltip, icon, identifier);
+  ::SetTimer(frame, kTrayRetryTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+void WtlTrayIcon::Ask(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier) {
   RemoveIcon();
   data_.hWnd = frame;
   data_.uID = identifier;
@@ -57,9 +70,6 @@ bool WtlTrayIcon::InstallIcon(HWND frame, const wchar_t* tooltip, HICON icon, UI
   // An elevated panel would not hear the taskbar's message from Explorer,
   // which runs with less privilege, unless it lets it through.
   if (taskbarCreated_ != 0) ::ChangeWindowMessageFilterEx(frame, taskbarCreated_, MSGFLT_ALLOW, nullptr);
-  installed_ = CallShellNotifyIcon(NIM_ADD, data_) != FALSE;
-  RetryUnlessInstalled();
-  return installed_;
 }
 
 void WtlTrayIcon::RetryUnlessInstalled() const {
