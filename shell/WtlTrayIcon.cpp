@@ -55,6 +55,7 @@ bool WtlTrayIcon::InstallIcon(HWND frame, const wchar_t* tooltip, HICON icon, UI
 // The retry timer, due at once, makes the first add.
 void WtlTrayIcon::InstallIconWhenIdle(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier) {
   Ask(frame, tooltip, icon, identifier);
+  addPending_ = true;
   ::SetTimer(frame, kTrayRetryTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
@@ -83,6 +84,7 @@ void WtlTrayIcon::RetryUnlessInstalled() const {
 
 void WtlTrayIcon::RemoveIcon() {
   wanted_ = false;
+  addPending_ = false;
   RetryUnlessInstalled();
   if (!installed_) return;
   data_.uFlags = 0;
@@ -110,6 +112,7 @@ bool WtlTrayIcon::SetTooltip(const wchar_t* tooltip) {
 // the icon; the add then fails, and a modify with the whole record tells
 // whether the icon is there.
 void WtlTrayIcon::AddAgain() {
+  addPending_ = false;
   data_.uFlags = kIconFlags;
   installed_ = CallShellNotifyIcon(NIM_ADD, data_) != FALSE || CallShellNotifyIcon(NIM_MODIFY, data_) != FALSE;
   RetryUnlessInstalled();
@@ -138,6 +141,8 @@ bool WtlTrayIcon::ProcessTrayMessage(HWND frame, UINT message, WPARAM wParam, LP
     result = 0;
     return true;
   }
+  const bool closeBox = message == WM_SYSCOMMAND && (LOWORD(wParam) & 0xFFF0u) == SC_CLOSE;
+  if (closeBox && addPending_ && wanted_) AddAgain();
   if (!installed_) return false;
   if (message == data_.uCallbackMessage) {
     if (wParam == data_.uID) {
@@ -151,7 +156,7 @@ bool WtlTrayIcon::ProcessTrayMessage(HWND frame, UINT message, WPARAM wParam, LP
     result = 0;
     return true;
   }
-  if (message == WM_SYSCOMMAND && (LOWORD(wParam) & 0xFFF0u) == SC_CLOSE) {
+  if (closeBox) {
     ::ShowWindow(frame, SW_HIDE);
     result = 0;
     return true;

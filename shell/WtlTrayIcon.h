@@ -30,7 +30,9 @@ class WtlTrayIcon {
   // The same add, made from the frame's message loop once nothing else waits
   // in it: a timer message comes after every pending paint, so a frame shown
   // at start paints before the call into the shell, and a hidden one gets
-  // its icon at once. The icon counts as asked for from now on.
+  // its icon at once. The icon counts as asked for from now on; a close
+  // box that comes before the add makes it at once, so it hides the frame
+  // as it would have with the icon added.
   void InstallIconWhenIdle(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier);
   void RemoveIcon();
   bool IsInstalled() const { return installed_; }
@@ -58,5 +60,6 @@ class WtlTrayIcon {
   NOTIFYICONDATAW data_{};
   UINT taskbarCreated_ = 0;
   bool installed_ = false;
-  bool wanted_ = false;  // asked for and not removed since, shown or not
+  bool wanted_ = false;      // asked for and not removed since, shown or not
+  bool addPending_ = false;  // asked for when idle, not tried yet
 };

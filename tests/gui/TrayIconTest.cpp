@@ -134,6 +134,19 @@ TEST_F(TrayIconTest, InstallWhenIdleAddsOnceNoPaintIsPending) {
   ASSERT_TRUE(pumpUntilInstalled());
   ASSERT_EQ(shell.calls.size(), 1u);
   EXPECT_EQ(shell.calls[0].message, static_cast<DWORD>(NIM_ADD));
+
+  // The close box before the add: the add is made then, and the close box
+  // hides the frame as it does with the icon.
+  frame_.RemoveIcon();
+  ShowWindow(frame_.Handle(), SW_SHOW);
+  shell.calls.clear();
+  frame_.InstallIconWhenIdle(frame_.Handle(), L"Zemi Control Panel", AppIcon(), IDM_TRAY);
+  SendMessageW(frame_.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(frame_.IsInstalled());
+  EXPECT_TRUE(IsWindow(frame_.Handle()));
+  EXPECT_FALSE(IsWindowVisible(frame_.Handle()));
+  ASSERT_TRUE(pumpUntilInstalled());
+  ASSERT_EQ(shell.calls.size(), 1u);
 }
 
 TEST_F(TrayIconTest, TooltipIsCutTo127Characters) {
