@@ -3,9 +3,10 @@
 # any common-controls program must (the v6 manifest, the controls
 # initialised, one window with a tree view and a list view), on Wine
 # (build/win, an Xvfb of its own), N starts of each, alternating: time to a
-# visible window, for the panel also to a filled tree (the demo's ten items),
-# and private (anonymous resident) memory 5 s after the start. Prints the
-# medians and the ratios.
+# visible window, for the panel also to a filled tree (the demo's ten items)
+# and to the first paint of a filled tree (the panel's debug output says when
+# its tree painted), and private (anonymous resident) memory 5 s after the
+# start. Prints the medians and the ratios.
 #   bench/startup-cost.sh [starts]     default 7
 set -u -o pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,7 +25,7 @@ panel=$(winepath -w "$root/build/win/shell/zemicpl.exe")
 floor=$(winepath -w "$root/build/win/bench/zemi_startup_floor.exe")
 tool=build/win/bench/zemi_startup_cost.exe
 
-# One start: "visible_ms tree_ms anon_kB".
+# One start: "visible_ms tree_ms paint_ms anon_kB".
 measureStart() {
   local commandLine=$1 windowClass=$2 treeItems=$3 pattern=$4 output pid memory
   output=$(mktemp)
@@ -40,22 +41,24 @@ measureStart() {
 
 median() { sort -n | awk '{ value[NR] = $1 } END { print (NR % 2) ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2 }'; }
 
-panelVisible=() panelTree=() panelMemory=() floorVisible=() floorMemory=()
+panelVisible=() panelTree=() panelPaint=() panelMemory=() floorVisible=() floorMemory=()
 for ((i = 0; i < starts; i++)); do
-  read -r visible tree memory < <(measureStart "\"$panel\" -simulate" '{D2E79E7A-AA66-4f7c-B6A4-EFA3B66A605B}' 10 'zemicpl\.exe -simulate')
-  panelVisible+=("$visible") panelTree+=("$tree") panelMemory+=("$memory")
-  read -r visible tree memory < <(measureStart "\"$floor\"" ZemiStartupFloor 0 'zemi_startup_floor\.exe')
+  read -r visible tree paint memory < <(measureStart "\"$panel\" -simulate" '{D2E79E7A-AA66-4f7c-B6A4-EFA3B66A605B}' 10 'zemicpl\.exe -simulate')
+  panelVisible+=("$visible") panelTree+=("$tree") panelPaint+=("$paint") panelMemory+=("$memory")
+  read -r visible tree paint memory < <(measureStart "\"$floor\"" ZemiStartupFloor 0 'zemi_startup_floor\.exe')
   floorVisible+=("$visible") floorMemory+=("$memory")
 done
 
 pv=$(printf '%s\n' "${panelVisible[@]}" | median)
 pt=$(printf '%s\n' "${panelTree[@]}" | median)
+pp=$(printf '%s\n' "${panelPaint[@]}" | median)
 pm=$(printf '%s\n' "${panelMemory[@]}" | median)
 fv=$(printf '%s\n' "${floorVisible[@]}" | median)
 fm=$(printf '%s\n' "${floorMemory[@]}" | median)
-awk -v pv="$pv" -v pt="$pt" -v pm="$pm" -v fv="$fv" -v fm="$fm" -v n="$starts" 'BEGIN {
+awk -v pv="$pv" -v pt="$pt" -v pp="$pp" -v pm="$pm" -v fv="$fv" -v fm="$fm" -v n="$starts" 'BEGIN {
   printf "medians of %d starts each      panel        floor    ratio\n", n
   printf "  to a visible window      %7.0f ms   %7.0f ms   %5.2f\n", pv, fv, (fv > 0 ? pv / fv : 0)
   printf "  to a filled tree         %7.0f ms   %7.0f ms   %5.2f\n", pt, fv, (fv > 0 ? pt / fv : 0)
+  printf "  to a filled tree painted %7.0f ms   %7.0f ms   %5.2f\n", pp, fv, (fv > 0 ? pp / fv : 0)
   printf "  private memory after 5 s %7.1f MB   %7.1f MB   %5.2f\n", pm / 1024, fm / 1024, (fm > 0 ? pm / fm : 0)
 }'

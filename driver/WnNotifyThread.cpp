@@ -13,7 +13,11 @@ DWORD WnNotifyThread::Start() {
     const DWORD error = CreateStopEvent(stop_);
     if (stop_.Get() == nullptr) return error != 0 ? error : ERROR_INVALID_HANDLE;
   }
-  return thread_.Start(this, 0, 0);
+  // The thread only waits and tells its sink: 64 KB of address space is
+  // plenty, and it is only reserved, not the executable's whole default
+  // stack.
+  constexpr unsigned kStackReservation = 64 * 1024;
+  return thread_.Start(this, kStackReservation, STACK_SIZE_PARAM_IS_A_RESERVATION);
 }
 
 void WnNotifyThread::Stop() {

@@ -12,6 +12,7 @@
 #include "shell/MessageLoop.h"
 #include "shell/ShellLaunch.h"
 #include "shell/SimulationMode.h"
+#include "shell/TreePaintMark.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int RunApplication(const wchar_t* commandLine) {
     return 1;
   }
   if (simulation) simulation->Attach(*frame);
+  MarkTreePaints(frame->Selection().Tree());
   ::ShowWindow(frame->Handle(), HasCommandLineOption(options, L"-hide", true) ? SW_HIDE : SW_SHOW);
 
   const int result = loop->Run();

@@ -135,7 +135,7 @@ bool MainFrame::OnCreate() {
   for (const FixedPageInfo& info : kFixedPageTable) pages_[info.which]->CreatePageLater(splitter);
 
   if (!HasCommandLineOption(AppModule::Get().CommandLine(), L"-notray", true)) {
-    InstallIcon(frame, ApplicationTitle(), ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP)), IDM_TRAY);
+    InstallIconWhenIdle(frame, ApplicationTitle(), ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP)), IDM_TRAY);
   }
   deviceNotifications_.Register(frame, kDriverInterfaceClass);
   notifications_.SetFrame(frame);

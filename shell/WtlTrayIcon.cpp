@@ -46,6 +46,20 @@ WtlTrayIcon::~WtlTrayIcon() { RemoveIcon(); }
 // A second install replaces the first icon rather than leaving it orphaned in
 // the notification area.
 bool WtlTrayIcon::InstallIcon(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier) {
+  Ask(frame, tooltip, icon, identifier);
+  installed_ = CallShellNotifyIcon(NIM_ADD, data_) != FALSE;
+  RetryUnlessInstalled();
+  return installed_;
+}
+
+// The retry timer, due at once, makes the first add.
+void WtlTrayIcon::InstallIconWhenIdle(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier) {
+  Ask(frame, tooltip, icon, identifier);
+  addPending_ = true;
+  ::SetTimer(frame, kTrayRetryTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+void WtlTrayIcon::Ask(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier) {
   RemoveIcon();
   data_.hWnd = frame;
   data_.uID = identifier;
@@ -57,9 +71,6 @@ bool WtlTrayIcon::InstallIcon(HWND frame, const wchar_t* tooltip, HICON icon, UI
   // An elevated panel would not hear the taskbar's message from Explorer,
   // which runs with less privilege, unless it lets it through.
   if (taskbarCreated_ != 0) ::ChangeWindowMessageFilterEx(frame, taskbarCreated_, MSGFLT_ALLOW, nullptr);
-  installed_ = CallShellNotifyIcon(NIM_ADD, data_) != FALSE;
-  RetryUnlessInstalled();
-  return installed_;
 }
 
 void WtlTrayIcon::RetryUnlessInstalled() const {
@@ -73,6 +84,7 @@ void WtlTrayIcon::RetryUnlessInstalled() const {
 
 void WtlTrayIcon::RemoveIcon() {
   wanted_ = false;
+  addPending_ = false;
   RetryUnlessInstalled();
   if (!installed_) return;
   data_.uFlags = 0;
@@ -100,6 +112,7 @@ bool WtlTrayIcon::SetTooltip(const wchar_t* tooltip) {
 // the icon; the add then fails, and a modify with the whole record tells
 // whether the icon is there.
 void WtlTrayIcon::AddAgain() {
+  addPending_ = false;
   data_.uFlags = kIconFlags;
   installed_ = CallShellNotifyIcon(NIM_ADD, data_) != FALSE || CallShellNotifyIcon(NIM_MODIFY, data_) != FALSE;
   RetryUnlessInstalled();
@@ -128,6 +141,8 @@ bool WtlTrayIcon::ProcessTrayMessage(HWND frame, UINT message, WPARAM wParam, LP
     result = 0;
     return true;
   }
+  const bool closeBox = message == WM_SYSCOMMAND && (LOWORD(wParam) & 0xFFF0u) == SC_CLOSE;
+  if (closeBox && addPending_ && wanted_) AddAgain();
   if (!installed_) return false;
   if (message == data_.uCallbackMessage) {
     if (wParam == data_.uID) {
@@ -141,7 +156,7 @@ bool WtlTrayIcon::ProcessTrayMessage(HWND frame, UINT message, WPARAM wParam, LP
     result = 0;
     return true;
   }
-  if (message == WM_SYSCOMMAND && (LOWORD(wParam) & 0xFFF0u) == SC_CLOSE) {
+  if (closeBox) {
     ::ShowWindow(frame, SW_HIDE);
     result = 0;
     return true;

@@ -27,6 +27,13 @@ class WtlTrayIcon {
   // the caller's. Returns whether the icon is installed; when not, it is
   // tried again every kTrayRetryMs and when the taskbar announces itself.
   bool InstallIcon(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier);
+  // The same add, made from the frame's message loop once nothing else waits
+  // in it: a timer message comes after every pending paint, so a frame shown
+  // at start paints before the call into the shell, and a hidden one gets
+  // its icon at once. The icon counts as asked for from now on; a close
+  // box that comes before the add makes it at once, so it hides the frame
+  // as it would have with the icon added.
+  void InstallIconWhenIdle(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier);
   void RemoveIcon();
   bool IsInstalled() const { return installed_; }
   // Takes a new tooltip (cut to 127 characters) and tells the shell only
@@ -45,6 +52,7 @@ class WtlTrayIcon {
   void ShowTrayMenu(HWND frame) const;
   static void ShowFrame(HWND frame);
   void AddAgain();
+  void Ask(HWND frame, const wchar_t* tooltip, HICON icon, UINT identifier);
   // Starts the retry timer while an icon is wanted and not shown, else
   // stops it.
   void RetryUnlessInstalled() const;
@@ -52,5 +60,6 @@ class WtlTrayIcon {
   NOTIFYICONDATAW data_{};
   UINT taskbarCreated_ = 0;
   bool installed_ = false;
-  bool wanted_ = false;  // asked for and not removed since, shown or not
+  bool wanted_ = false;      // asked for and not removed since, shown or not
+  bool addPending_ = false;  // asked for when idle, not tried yet
 };

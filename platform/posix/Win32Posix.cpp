@@ -503,12 +503,14 @@ void EnterCriticalSection(LPCRITICAL_SECTION section) { static_cast<std::recursi
 void LeaveCriticalSection(LPCRITICAL_SECTION section) { static_cast<std::recursive_mutex*>(section->impl)->unlock(); }
 
 // The stack size is taken as Windows takes it by default, as the stack's
-// initial commit, which the default reserve already covers. Threads cannot be
-// created suspended (there is no ResumeThread here): any flag fails, as the
-// C runtime fails bad arguments, with errno EINVAL.
+// initial commit, which the default reserve already covers; a size given as
+// the reservation is left to the system too (its stacks are reserved, not
+// touched). Threads cannot be created suspended (there is no ResumeThread
+// here): any other flag fails, as the C runtime fails bad arguments, with
+// errno EINVAL.
 std::uintptr_t _beginthreadex(void*, unsigned, unsigned (*start)(void*), void* argument, unsigned initFlags,
                               unsigned* threadId) {
-  if (start == nullptr || initFlags != 0) {
+  if (start == nullptr || (initFlags & ~STACK_SIZE_PARAM_IS_A_RESERVATION) != 0) {
     errno = EINVAL;
     lastError = ERROR_INVALID_PARAMETER;
     return 0;

@@ -94,7 +94,9 @@ void DeleteCriticalSection(LPCRITICAL_SECTION section);
 void EnterCriticalSection(LPCRITICAL_SECTION section);
 void LeaveCriticalSection(LPCRITICAL_SECTION section);
 
-// initFlags must be 0: without ResumeThread there is no CREATE_SUSPENDED.
+// initFlags must be 0 or STACK_SIZE_PARAM_IS_A_RESERVATION: without
+// ResumeThread there is no CREATE_SUSPENDED.
+constexpr unsigned STACK_SIZE_PARAM_IS_A_RESERVATION = 0x10000u;
 std::uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned (*start)(void*), void* argument,
                               unsigned initFlags, unsigned* threadId);
 DWORD GetCurrentThreadId();

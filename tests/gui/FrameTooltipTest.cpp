@@ -28,7 +28,8 @@ class FrameTooltip : public FrameFixture {
 TEST_F(FrameTooltip, FollowsTheStatusBarAndIsSentOnlyOnChange) {
   AppModule::Get().SetCommandLine(L"");
   MainFrame& frame = MakeFrame();
-  ASSERT_TRUE(frame.IsInstalled());
+  // The icon is added once the frame's first paint is done.
+  ASSERT_TRUE(PumpUntil([&frame] { return frame.IsInstalled(); }));
   EXPECT_EQ(Tip(), L"Zemi Control Panel\nNo device connected");
 
   ASSERT_EQ(LoadDemoScenario(sim_), WAVBUS_STATUS_SUCCESS);

@@ -95,6 +95,60 @@ TEST_F(TrayIconTest, InstallAddsTheIconAndDestroyingTheFrameRemovesIt) {
   EXPECT_FALSE(ShellHasIcon(window));
 }
 
+// At start the frame paints before the call into the shell: the add waits
+// until the frame's messages have run dry, paints included, and is made
+// once, with the tooltip as it is then; a hidden frame gets it all the same.
+TEST_F(TrayIconTest, InstallWhenIdleAddsOnceNoPaintIsPending) {
+  ShellRecorder shell;
+  bool paintPending = true;
+  shell.answer = [&](DWORD) {
+    paintPending = GetUpdateRect(frame_.Handle(), nullptr, FALSE) != FALSE;
+    return true;
+  };
+  const auto pumpUntilInstalled = [this] {
+    const DWORD start = GetTickCount();
+    while (!frame_.IsInstalled() && GetTickCount() - start < 3000) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      Sleep(5);
+    }
+    return frame_.IsInstalled();
+  };
+
+  ShowWindow(frame_.Handle(), SW_SHOW);
+  InvalidateRect(frame_.Handle(), nullptr, TRUE);
+  frame_.InstallIconWhenIdle(frame_.Handle(), L"Zemi Control Panel", AppIcon(), IDM_TRAY);
+  frame_.SetTooltip(L"Zemi Control Panel\nNo device connected");
+  EXPECT_TRUE(shell.calls.empty());
+  EXPECT_FALSE(frame_.IsInstalled());
+  ASSERT_TRUE(pumpUntilInstalled());
+  EXPECT_FALSE(paintPending);
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].message, static_cast<DWORD>(NIM_ADD));
+  EXPECT_EQ(shell.calls[0].tip, L"Zemi Control Panel\nNo device connected");
+
+  frame_.RemoveIcon();
+  ShowWindow(frame_.Handle(), SW_HIDE);
+  shell.calls.clear();
+  frame_.InstallIconWhenIdle(frame_.Handle(), L"Zemi Control Panel", AppIcon(), IDM_TRAY);
+  ASSERT_TRUE(pumpUntilInstalled());
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].message, static_cast<DWORD>(NIM_ADD));
+
+  // The close box before the add: the add is made then, and the close box
+  // hides the frame as it does with the icon.
+  frame_.RemoveIcon();
+  ShowWindow(frame_.Handle(), SW_SHOW);
+  shell.calls.clear();
+  frame_.InstallIconWhenIdle(frame_.Handle(), L"Zemi Control Panel", AppIcon(), IDM_TRAY);
+  SendMessageW(frame_.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(frame_.IsInstalled());
+  EXPECT_TRUE(IsWindow(frame_.Handle()));
+  EXPECT_FALSE(IsWindowVisible(frame_.Handle()));
+  ASSERT_TRUE(pumpUntilInstalled());
+  ASSERT_EQ(shell.calls.size(), 1u);
+}
+
 TEST_F(TrayIconTest, TooltipIsCutTo127Characters) {
   struct Case {
     std::wstring tooltip;
