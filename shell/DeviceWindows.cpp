@@ -4,7 +4,7 @@
 #include "mixer/FormPlugin.h"
 #include "pages/FormDevice.h"
 
-const DeviceWindows::Entry* DeviceWindows::Add(HWND frame, HWND pageParent, const WavbusDevice& device,
+const DeviceWindows::Entry& DeviceWindows::Add(HWND frame, HWND pageParent, const WavbusDevice& device,
                                                const MixerPlacement* placement) {
   auto entry = std::make_unique<Entry>();
   entry->id = WAVBUS_DEVICE_ID{device.IdLow(), device.IdHigh()};
@@ -20,8 +20,8 @@ const DeviceWindows::Entry* DeviceWindows::Add(HWND frame, HWND pageParent, cons
     entry->plugin = std::make_unique<FormPlugin>(entry->id);
     entry->plugin->CreatePageLater(pageParent);
   }
-  Entry* added = entry.get();
-  map_[Key{added->id.low, added->id.high}] = added;
+  Entry& added = *entry;
+  map_[Key{added.id.low, added.id.high}] = &added;
   entries_.push_back(std::move(entry));
   return added;
 }

@@ -38,7 +38,7 @@ class DeviceWindows {
   // when first opened), the device page and, for a device with the effect,
   // its echo page (children of pageParent, their windows made when first
   // shown).
-  const Entry* Add(HWND frame, HWND pageParent, const WavbusDevice& device, const MixerPlacement* placement = nullptr);
+  const Entry& Add(HWND frame, HWND pageParent, const WavbusDevice& device, const MixerPlacement* placement = nullptr);
 
   // Destroys every device page, then every echo page, each after
   // forget(page) has let go of it; then the mixer windows.

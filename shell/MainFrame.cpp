@@ -249,14 +249,13 @@ void MainFrame::AddDevicePages() {
   for (std::size_t i = 0; i < client.DeviceCount(); ++i) {
     const WavbusDevice* device = client.DeviceAt(i);
     if (device == nullptr) continue;
-    const DeviceWindows::Entry* entry = devices_.Add(Handle(), splitter_.Handle(), *device, &mixerPlacement_);
-    if (entry == nullptr) continue;
+    const DeviceWindows::Entry& entry = devices_.Add(Handle(), splitter_.Handle(), *device, &mixerPlacement_);
     FormBase* const parent = pages_[FixedPage::kDevices];
-    selection_.AddPage(L"Zemi", entry->page.get(), parent, Image(PageImage::kDevice));
-    if (entry->plugin) {
+    selection_.AddPage(L"Zemi", entry.page.get(), parent, Image(PageImage::kDevice));
+    if (entry.plugin) {
       wchar_t caption[32];
       std::swprintf(caption, sizeof(caption) / sizeof(caption[0]), L"Plugin%u", static_cast<unsigned>(i));
-      selection_.AddPage(caption, entry->plugin.get(), parent, Image(PageImage::kDevice));
+      selection_.AddPage(caption, entry.plugin.get(), parent, Image(PageImage::kDevice));
     }
   }
 }
@@ -270,10 +269,6 @@ void MainFrame::ClearDevicePages() {
       splitter_.SetPane(SplitterWindow::kRightPane, nullptr);
     }
     selection_.RemovePage(page);
-    if (currentPage_ == page) {
-      currentPage_ = nullptr;
-      splitter_.SetPane(SplitterWindow::kRightPane, nullptr);
-    }
   });
   emptyingTree_ = emptying;
 }
