@@ -97,7 +97,10 @@ void FormSelection::SelectFirstPage() {
   if (tree_ == nullptr) return;
   const HTREEITEM first = NextItem(tree_, nullptr, TVGN_ROOT);
   ::SendMessageW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
-  ::SetFocus(tree_);
+  // Focusing a child of an inactive frame would activate it (hidden at
+  // start, or behind another window of ours); the frame puts the keyboard
+  // on the tree when it is activated.
+  if (::GetActiveWindow() == ::GetAncestor(tree_, GA_ROOT)) ::SetFocus(tree_);
 }
 
 void FormSelection::ReplaceImageList(HIMAGELIST images) {

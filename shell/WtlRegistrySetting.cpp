@@ -33,8 +33,10 @@ void WtlRegistrySetting::RestorePlacement(HWND frame, bool keepHidden) const {
   key.Close();
   const auto rect = RestoredPlacement(stored, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
   if (!rect) return;
+  // Kept hidden, it is not activated either: that would take the keyboard
+  // from the window the user is in.
   ::SetWindowPos(frame, HWND_TOP, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
-                 keepHidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW);
+                 keepHidden ? SWP_HIDEWINDOW | SWP_NOACTIVATE : SWP_SHOWWINDOW);
 }
 
 // A minimised window's rectangle is its icon's, not the one to come back to,

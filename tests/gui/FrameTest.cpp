@@ -305,6 +305,40 @@ TEST_F(Frame, AnArrivalAfterADriverRestartConnectsAgain) {
   EXPECT_TRUE(PumpUntil([this] { return Pane(2) == L"Current sampling rate: 96.000 kHz"; })) << Pane(2);
 }
 
+// Building the tree puts the keyboard on it only inside an active frame:
+// focusing a child of an inactive one would activate it, a hidden frame at
+// start (from log-on, -hide) or the frame behind another window of the
+// panel when a driver restart rebuilds the tree. Activated later, the
+// frame gives the tree the focus itself.
+TEST_F(Frame, BuildingTheTreeTakesNoActivationFromAnotherWindow) {
+  TestTopWindow other;
+  ASSERT_TRUE(TakeFocus(other.Get()));
+  MainFrame& frame = MakeFrame(false);
+  LoadDemo();
+  EXPECT_EQ(::GetActiveWindow(), other.Get());
+
+  ::ShowWindow(frame.Handle(), SW_SHOW);
+  EXPECT_TRUE(PumpUntil([&frame] {
+    ::SetForegroundWindow(frame.Handle());
+    return ::GetFocus() == frame.Selection().Tree();
+  }));
+
+  ASSERT_TRUE(TakeFocus(other.Get()));
+  sim_.Restart();
+  const ArrivalRecord named(kInterfaceName);
+  ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, named.Get());
+  ASSERT_TRUE(PumpUntil([this] { return Tree() == FixedTree(kDemoDevices); }));
+  EXPECT_EQ(::GetActiveWindow(), other.Get());
+  EXPECT_EQ(::GetFocus(), other.Get());
+
+  // Active, the rebuilt tree has the keyboard again.
+  ASSERT_TRUE(TakeFocus(frame.Selection().Tree()));
+  sim_.Restart();
+  ::SendMessageW(frame.Handle(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL, named.Get());
+  ASSERT_TRUE(PumpUntil([this] { return Tree() == FixedTree(kDemoDevices); }));
+  EXPECT_EQ(::GetFocus(), frame.Selection().Tree());
+}
+
 TEST_F(Frame, NotificationsUpdateTheStatusBarAlsoForAnUnknownDevice) {
   MainFrame& frame = MakeFrame();
   LoadDemo();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "support/GuiTestSupport.h"
 #include "support/MixinFrame.h"
 
 namespace {
@@ -57,7 +58,8 @@ class PlacementTest : public ::testing::Test {
 };
 
 // The stored rectangle is pulled onto the primary screen; a sliver left
-// there, or a collapsed window, grows to the minimum tracking size.
+// there, or a collapsed window, grows to the minimum tracking size. Kept
+// hidden, the frame takes no activation from the window the user is in.
 TEST_F(PlacementTest, RestoreAppliesTheClampAndKeepsTheFrameHidden) {
   struct Case {
     const char* name;
@@ -91,12 +93,15 @@ TEST_F(PlacementTest, RestoreAppliesTheClampAndKeepsTheFrameHidden) {
          return Rect{cx / 2 - 25, cy / 2 - 25, 550, 420};
        }},
   };
+  TestTopWindow other;
+  ASSERT_TRUE(TakeFocus(other.Get()));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StoreDwords(c.stored);
     frame_.RestorePlacement(frame_.Handle(), true);
     EXPECT_EQ(WindowRect(frame_.Handle()), c.expected(cx_, cy_));
     EXPECT_FALSE(IsWindowVisible(frame_.Handle()));
+    EXPECT_EQ(GetActiveWindow(), other.Get());
   }
   StoreDwords({200, 150, 640, 480});
   frame_.RestorePlacement(frame_.Handle(), false);
