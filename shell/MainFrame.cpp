@@ -130,7 +130,7 @@ bool MainFrame::OnCreate() {
   if (selection_.CreatePage(splitter) == nullptr) return false;
   // The template makes the pane visible; it stays hidden until placed.
   ::ShowWindow(selection_.Handle(), SW_HIDE);
-  if (notice_.CreatePage(splitter) == nullptr) return false;
+  notice_.CreatePageLater(splitter);
   // A page's window is made when it is first shown.
   for (const FixedPageInfo& info : kFixedPageTable) pages_[info.which]->CreatePageLater(splitter);
 
@@ -229,8 +229,12 @@ void MainFrame::RebuildPageTree() {
   for (const FixedPageInfo& info : kFixedPageTable) selection_.RemovePage(pages_[info.which]);
   emptyingTree_ = false;
   ::EnableWindow(selection_.Handle(), FALSE);
-  ShowPage(&notice_);
-  if (!TheClient().IsOpen()) return;
+  // With a driver the first page replaces the old one at once; the notice
+  // is made only when there is none.
+  if (!TheClient().IsOpen()) {
+    ShowPage(&notice_);
+    return;
+  }
 
   for (const FixedPageInfo& info : kFixedPageTable) {
     selection_.AddPage(info.caption, pages_[info.which], nullptr, Image(info.image));

@@ -207,8 +207,8 @@ TEST_F(Frame, SelectingAnItemShowsItsPageAndHidesTheOneBefore) {
             frame.Pages()[FixedPage::kSampleRate]->GetPageWindow());
 }
 
-// Start-up makes the tree and only the page it shows; every other page is
-// made when first shown, reading the driver then, and from then on follows
+// Start-up makes the tree and only the page it shows (with a driver there,
+// not the notice either); every other page is made when first shown, reading the driver then, and from then on follows
 // the notifications.
 TEST_F(Frame, APageIsMadeWhenFirstShownAndFollowsTheDriverFromThen) {
   MainFrame& frame = MakeFrame();
@@ -218,6 +218,7 @@ TEST_F(Frame, APageIsMadeWhenFirstShownAndFollowsTheDriverFromThen) {
   }
   EXPECT_FALSE(frame.DevicePage(demo_.first)->IsPageMade());
   EXPECT_FALSE(frame.DevicePage(demo_.second)->IsPageMade());
+  EXPECT_FALSE(frame.NoticePage().IsPageMade());
 
   // A notification for a page not yet made leaves it unmade.
   FormBase& buffer = *frame.Pages()[FixedPage::kBufferSettings];
