@@ -55,6 +55,26 @@ TEST(ActivateOtherInstance, ShowsAHiddenCopyAndRestoresAMinimisedOne) {
   EXPECT_FALSE(::IsIconic(hidden.Handle()));
 }
 
+// In the tray with a window of its own still open (a mixer window stays
+// when the frame hides), the copy shows the frame too, and brings the
+// window the user was last in to the front.
+TEST(ActivateOtherInstance, ShowsTheHiddenFrameAlsoWhenAnOwnedWindowWasLastActive) {
+  FakeRunningCopy copy(true);
+  ::ShowWindow(copy.Handle(), SW_SHOW);
+  const HWND owned = ::CreateWindowExW(0, L"STATIC", L"owned", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 50, 200, 150,
+                                       copy.Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(owned, nullptr);
+  ASSERT_TRUE(TakeFocus(owned));
+  ::ShowWindow(copy.Handle(), SW_HIDE);
+  ASSERT_EQ(::GetLastActivePopup(copy.Handle()), owned);
+  ActivateOtherInstance();
+  PumpUntilIdle();
+  EXPECT_TRUE(::IsWindowVisible(copy.Handle()));
+  EXPECT_TRUE(::IsWindowVisible(owned));
+  EXPECT_EQ(::GetActiveWindow(), owned);
+  ::DestroyWindow(owned);
+}
+
 std::vector<TreeEntry> DemoTree(std::vector<TreeEntry> devices) {
   std::vector<TreeEntry> entries;
   for (const wchar_t* caption : kFixedCaptions) {
