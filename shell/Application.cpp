@@ -62,13 +62,9 @@ void ActivateOtherInstance() {
   if (frame == nullptr) return;
   HWND popup = ::GetLastActivePopup(frame);
   if (popup == nullptr) popup = frame;
-  if (::IsIconic(frame) != FALSE) {
-    ::ShowWindow(frame, SW_RESTORE);
-  } else if (popup != frame && ::IsWindowVisible(frame) == FALSE) {
-    // In the tray, but the window last active is one it owns (a mixer
-    // window stays open when the frame hides): the frame comes back too.
-    ::ShowWindow(frame, SW_SHOW);
-  }
+  // The frame comes back from the tray also when the window last active is
+  // one it owns (a mixer window stays open when the frame hides).
+  ::ShowWindow(frame, ::IsIconic(frame) != FALSE ? SW_RESTORE : SW_SHOW);
   ::ShowWindow(popup, SW_SHOW);
   ::SetForegroundWindow(popup);
 }

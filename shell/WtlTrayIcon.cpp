@@ -142,7 +142,7 @@ bool WtlTrayIcon::ProcessTrayMessage(HWND frame, UINT message, WPARAM wParam, LP
     return true;
   }
   const bool closeBox = message == WM_SYSCOMMAND && (LOWORD(wParam) & 0xFFF0u) == SC_CLOSE;
-  if (closeBox && addPending_ && wanted_) AddAgain();
+  if (closeBox && addPending_) AddAgain();
   if (!installed_) return false;
   if (message == data_.uCallbackMessage) {
     if (wParam == data_.uID) {

@@ -61,5 +61,5 @@ class WtlTrayIcon {
   UINT taskbarCreated_ = 0;
   bool installed_ = false;
   bool wanted_ = false;      // asked for and not removed since, shown or not
-  bool addPending_ = false;  // asked for when idle, not tried yet
+  bool addPending_ = false;  // asked for when idle, not tried yet (so wanted)
 };
